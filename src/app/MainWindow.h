@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Board.h"
+
+#include <QMainWindow>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TMainWindow;
+}
+
+namespace qx::app {
+
+// The game's one window: the board below a menu bar that also shows the move counter.
+// It owns the game state for the whole run; every action enters through one of its
+// handlers.
+class TMainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The clock seeds each new game's shuffle with the calendar time in whole seconds.
+    using Clock = std::function<std::int64_t()>;
+
+    explicit TMainWindow(QWidget* parent = nullptr);
+    ~TMainWindow() override;
+
+    int Cols() const { return FBoard.Cols(); }
+    int Rows() const { return FBoard.Rows(); }
+    int CellSize() const { return FCellSize; }
+    int EmptyX() const { return FBoard.EmptyX(); }
+    int EmptyY() const { return FBoard.EmptyY(); }
+    int Moves() const { return FBoard.Moves(); }
+    const Board& GameBoard() const { return FBoard; }
+
+    void SetCols(int value);
+    void SetRows(int value);
+    void SetMoves(int value);
+    void SetEmptyX(int value) { FBoard.SetEmptyX(value); }
+    void SetEmptyY(int value) { FBoard.SetEmptyY(value); }
+    // Writes one cell of the table directly, as a loaded game does.
+    void SetCell(int row, int col, int value) { FBoard.SetCell(row, col, value); }
+
+    void NewGame();
+    bool MoveEmpty(TMoveDir dir) { return FBoard.MoveEmpty(dir); }
+    bool IsSolved() const { return FBoard.IsSolved(); }
+
+    void SetClock(Clock clock);
+
+    // The menu's commands.
+    void OnNewGameMenuIDClick();
+    void OnSaveGameMenuIDClick();
+    void OnLoadGameMenuIDClick();
+    void RatingsMenuIDClick();
+    void OnClickGame_Exit();
+    void OnHelpMenuIDClick();
+    void OnAboutMenuIDClick();
+
+    // Runs after every move the player makes.
+    void CheckVictory();
+
+    // Repaints the whole client area at once.
+    void Repaint();
+
+    // The area below the menu bar on which the board is drawn.
+    QWidget* ClientArea() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnCreate();
+    void OnPaint();
+    void OnMouseDown(Qt::MouseButton button, int x, int y);
+
+    std::unique_ptr<Ui::TMainWindow> ui;
+    Clock FClock;
+    Board FBoard;
+    int FCellSize = 0;
+};
+
+} // namespace qx::app

@@ -1,0 +1,234 @@
+#include "Board.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <vector>
+
+namespace qx {
+namespace {
+
+std::vector<int> Cells(const Board& board) {
+    std::vector<int> cells;
+    for (int row = 0; row < board.Rows(); ++row) {
+        for (int col = 0; col < board.Cols(); ++col) {
+            cells.push_back(board.Cell(row, col));
+        }
+    }
+    return cells;
+}
+
+// Parity test for sliding puzzles: a position is reachable from the goal exactly when the
+// permutation parity of the tiles plus the empty cell's taxicab distance to the goal corner
+// is even.
+bool IsReachableFromGoal(const Board& board) {
+    std::vector<int> order;
+    for (int row = 0; row < board.Rows(); ++row) {
+        for (int col = 0; col < board.Cols(); ++col) {
+            const int value = board.Cell(row, col);
+            order.push_back(value == 0 ? board.Rows() * board.Cols() : value);
+        }
+    }
+    int inversions = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            inversions += order[i] > order[j] ? 1 : 0;
+        }
+    }
+    const int distance = (board.Cols() - 1 - board.EmptyX()) + (board.Rows() - 1 - board.EmptyY());
+    return (inversions + distance) % 2 == 0;
+}
+
+Board GoalBoard(int cols = 4, int rows = 4) {
+    Board board;
+    board.SetCols(cols, 0);
+    board.SetRows(rows, 0);
+    board.FillGoal();
+    return board;
+}
+
+TEST(BoardNewGame, HoldsAReachablePermutationWithTheEmptyCellWhereItSays) {
+    for (const std::int64_t seed : {0LL, 1LL, 1700000000LL, -5LL}) {
+        Board board;
+        board.SetMoves(17);
+        board.NewGame(seed);
+        std::vector<int> cells = Cells(board);
+        std::sort(cells.begin(), cells.end());
+        std::vector<int> expected(16);
+        for (int i = 0; i < 16; ++i) {
+            expected[static_cast<std::size_t>(i)] = i;
+        }
+        EXPECT_EQ(cells, expected) << "seed " << seed;
+        EXPECT_EQ(board.Cell(board.EmptyY(), board.EmptyX()), 0) << "seed " << seed;
+        EXPECT_EQ(board.Moves(), 0);
+        EXPECT_TRUE(IsReachableFromGoal(board)) << "seed " << seed;
+    }
+}
+
+TEST(BoardNewGame, SameSeedSamePositionAndOtherSeedsDiffer) {
+    Board first;
+    Board second;
+    first.NewGame(1765790000);
+    second.NewGame(1765790000);
+    EXPECT_EQ(Cells(first), Cells(second));
+    EXPECT_EQ(first.EmptyX(), second.EmptyX());
+    EXPECT_EQ(first.EmptyY(), second.EmptyY());
+
+    Board later;
+    later.NewGame(1765790001);
+    EXPECT_NE(Cells(first), Cells(later));
+}
+
+TEST(BoardNewGame, ActuallyShuffles) {
+    int unsolved = 0;
+    for (std::int64_t seed = 0; seed < 20; ++seed) {
+        Board board;
+        board.NewGame(seed);
+        unsolved += board.IsSolved() ? 0 : 1;
+    }
+    EXPECT_GE(unsolved, 19);
+}
+
+TEST(BoardDimensions, SetColsAndSetRowsRebuildTheBoard) {
+    Board board;
+    board.SetCols(3, 42);
+    board.SetMoves(9);
+    board.SetRows(5, 42);
+    ASSERT_EQ(board.Cols(), 3);
+    ASSERT_EQ(board.Rows(), 5);
+    EXPECT_EQ(board.Moves(), 0);
+    std::vector<int> cells = Cells(board);
+    std::sort(cells.begin(), cells.end());
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(cells[static_cast<std::size_t>(i)], i);
+    }
+    EXPECT_EQ(board.Cell(board.EmptyY(), board.EmptyX()), 0);
+    EXPECT_TRUE(IsReachableFromGoal(board));
+
+    board.FillGoal();
+    EXPECT_TRUE(board.IsSolved());
+    EXPECT_EQ(board.EmptyX(), 2);
+    EXPECT_EQ(board.EmptyY(), 4);
+    EXPECT_EQ(board.Cell(4, 1), 14);
+}
+
+TEST(BoardDimensions, SettingTheSameColumnCountStillStartsANewGame) {
+    Board board;
+    board.NewGame(7);
+    board.FillGoal();
+    board.SetMoves(12);
+    board.SetCols(4, 7);
+    EXPECT_EQ(board.Moves(), 0);
+    EXPECT_FALSE(board.IsSolved());
+}
+
+TEST(BoardDimensions, DimensionsBelowOneGiveATableWithoutCells) {
+    for (const auto& [cols, rows] : std::vector<std::pair<int, int>>{{0, 4}, {4, 0}, {-3, 2}}) {
+        Board board;
+        board.NewGame(1);
+        const int emptyX = board.EmptyX();
+        const int emptyY = board.EmptyY();
+        board.SetCols(cols, 1);
+        board.SetRows(rows, 1);
+        EXPECT_EQ(board.EmptyX(), emptyX);
+        EXPECT_EQ(board.EmptyY(), emptyY);
+        EXPECT_TRUE(board.IsSolved());
+        EXPECT_FALSE(board.Contains(0, 0));
+        for (int code = -1; code <= 4; ++code) {
+            EXPECT_FALSE(board.MoveEmpty(static_cast<TMoveDir>(code)));
+        }
+        EXPECT_THROW((void)board.Cell(0, 0), std::out_of_range);
+    }
+}
+
+struct MoveCase {
+    const char* name;
+    int emptyX;
+    int emptyY;
+    int code;
+    bool moves;
+    int toX;
+    int toY;
+
+    friend void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class BoardMoveEmpty : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(BoardMoveEmpty, MovesOrRefusesWithoutSideEffects) {
+    const MoveCase& c = GetParam();
+    Board board = GoalBoard();
+    // Put the empty cell at (emptyY, emptyX) by exchanging it with the tile there.
+    board.SetCell(3, 3, board.Cell(c.emptyY, c.emptyX));
+    board.SetCell(c.emptyY, c.emptyX, 0);
+    board.SetEmptyX(c.emptyX);
+    board.SetEmptyY(c.emptyY);
+    const std::vector<int> before = Cells(board);
+    const int tile = board.Contains(c.toY, c.toX) ? board.Cell(c.toY, c.toX) : -1;
+
+    EXPECT_EQ(board.MoveEmpty(static_cast<TMoveDir>(c.code)), c.moves);
+    if (c.moves) {
+        EXPECT_EQ(board.EmptyX(), c.toX);
+        EXPECT_EQ(board.EmptyY(), c.toY);
+        EXPECT_EQ(board.Cell(c.toY, c.toX), 0);
+        EXPECT_EQ(board.Cell(c.emptyY, c.emptyX), tile);
+    } else {
+        EXPECT_EQ(Cells(board), before);
+        EXPECT_EQ(board.EmptyX(), c.emptyX);
+        EXPECT_EQ(board.EmptyY(), c.emptyY);
+    }
+    EXPECT_EQ(board.Moves(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoardMoveEmpty,
+    ::testing::Values(MoveCase{"RightFromLastColumn", 3, 3, mdRight, false, 4, 3},
+                      MoveCase{"DownFromLastRow", 3, 3, mdDown, false, 3, 4},
+                      MoveCase{"LeftFromBottomRight", 3, 3, mdLeft, true, 2, 3},
+                      MoveCase{"UpFromBottomRight", 3, 3, mdUp, true, 3, 2},
+                      MoveCase{"LeftFromFirstColumn", 0, 1, mdLeft, false, -1, 1},
+                      MoveCase{"UpFromFirstRow", 1, 0, mdUp, false, 1, -1},
+                      MoveCase{"RightFromTopLeft", 0, 0, mdRight, true, 1, 0},
+                      MoveCase{"DownFromTopLeft", 0, 0, mdDown, true, 0, 1},
+                      MoveCase{"CodeFour", 1, 1, 4, false, 1, 1},
+                      MoveCase{"CodeMinusOne", 1, 1, -1, false, 1, 1}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(BoardMoveEmpty, RefusesWhenTheEmptyPositionLiesOutsideTheTable) {
+    Board board = GoalBoard();
+    board.SetEmptyX(7);
+    board.SetEmptyY(-2);
+    const std::vector<int> before = Cells(board);
+    for (int code = 0; code < 4; ++code) {
+        EXPECT_FALSE(board.MoveEmpty(static_cast<TMoveDir>(code)));
+    }
+    EXPECT_EQ(Cells(board), before);
+}
+
+TEST(BoardIsSolved, Cases) {
+    EXPECT_TRUE(GoalBoard().IsSolved());
+
+    Board emptyFirst = GoalBoard();
+    for (int i = 0; i < 16; ++i) {
+        emptyFirst.SetCell(i / 4, i % 4, i); // 0 first, then 1..15
+    }
+    EXPECT_FALSE(emptyFirst.IsSolved());
+
+    Board oneMoveAway = GoalBoard();
+    ASSERT_TRUE(oneMoveAway.MoveEmpty(mdUp));
+    EXPECT_FALSE(oneMoveAway.IsSolved());
+    ASSERT_TRUE(oneMoveAway.MoveEmpty(mdDown));
+    EXPECT_TRUE(oneMoveAway.IsSolved());
+
+    Board single;
+    single.SetCols(1, 3);
+    single.SetRows(1, 3);
+    EXPECT_EQ(single.Cell(0, 0), 0);
+    EXPECT_TRUE(single.IsSolved());
+    for (int code = 0; code < 4; ++code) {
+        EXPECT_FALSE(single.MoveEmpty(static_cast<TMoveDir>(code)));
+    }
+}
+
+} // namespace
+} // namespace qx
