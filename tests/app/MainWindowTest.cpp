@@ -138,6 +138,16 @@ TEST_F(MainWindowTest, CounterFollowsMovesAndNewGame) {
     EXPECT_FALSE(window.IsSolved());
 }
 
+TEST_F(MainWindowTest, CtrlNStartsANewGameWithoutOpeningTheMenu) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.SetMoves(5);
+    QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(window.Moves(), 0);
+    EXPECT_EQ(CounterCaption(window), QStringLiteral("0"));
+}
+
 TEST_F(MainWindowTest, NewGamesWithinOneSecondAreTheSame) {
     const std::vector<int> first = Cells(window);
     window.OnNewGameMenuIDClick();
