@@ -10,6 +10,7 @@ QX_PACKAGES=(
     fonts-liberation
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    clang libclang-rt-14-dev clang-format clang-tidy cppcheck
 )
 
 qx_as_root() {

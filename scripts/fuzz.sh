@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses with clang (in build-fuzz/) and fuzzes each for the given
+# number of seconds (default 60), starting from the seed corpora in tests/fuzz/corpus/.
+# Fails on any crash, sanitizer report, leak or round-trip mismatch.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+seconds="${1:-60}"
+qx_install_packages cmake make clang libclang-rt-14-dev
+build_dir="${QX_FUZZ_BUILD_DIR:-$QX_ROOT/build-fuzz}"
+CC=clang CXX=clang++ QX_BUILD_DIR="$build_dir" qx_build -DQX_FUZZ=ON -DQX_WERROR=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+
+for harness in RecordsFuzzer SavedGameFuzzer; do
+    seeds="$QX_ROOT/tests/fuzz/corpus/$harness"
+    work="$build_dir/corpus/$harness" # new finds stay out of the repository
+    mkdir -p "$work"
+    log="$build_dir/$harness.log"
+    echo "== $harness: ${seconds}s"
+    if ! "$build_dir/tests/fuzz/$harness" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$build_dir/$harness-" "$work" "$seeds" >"$log" 2>&1; then
+        tail -n 60 "$log"
+        echo "$harness failed; the input that failed is in $build_dir/$harness-*"
+        exit 1
+    fi
+    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$log"
+done

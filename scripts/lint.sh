@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Static checks of src/: formatting, clang-tidy (with the project's .clang-tidy) and cppcheck.
+# Needs a configured build tree for the compile commands (default build/).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+qx_install_packages clang-format clang-tidy cppcheck
+build_dir="${QX_BUILD_DIR:-$QX_ROOT/build}"
+cd "$QX_ROOT"
+mapfile -t sources < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp')
+mapfile -t units < <(git ls-files 'src/*.cpp')
+
+echo "== clang-format"
+clang-format --dry-run -Werror "${sources[@]}"
+
+echo "== clang-tidy"
+run-clang-tidy -quiet -p "$build_dir" -j "$(nproc)" "${units[@]/#/$QX_ROOT/}" >"$build_dir/clang-tidy.log" 2>&1 ||
+    { grep -E 'warning:|error:' "$build_dir/clang-tidy.log" | sort -u; exit 1; }
+
+echo "== cppcheck"
+cppcheck --enable=warning,performance,portability,style --std=c++20 --library=qt \
+    --error-exitcode=1 --inline-suppr --suppress=missingIncludeSystem --quiet \
+    -I src/core -I src/app src/
+echo "static checks clean"
