@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class QFileDialog;
+
 namespace Ui {
 class TMainWindow;
 }
@@ -73,6 +75,11 @@ private:
     void OnCreate();
     void OnPaint();
     void OnMouseDown(Qt::MouseButton button, int x, int y);
+
+    // Saved games: the two file dialogs are made once, with the window, and kept.
+    void CreateGameDialogs();
+    QFileDialog* SaveGameDialog = nullptr;
+    QFileDialog* LoadGameDialog = nullptr;
 
     std::unique_ptr<Ui::TMainWindow> ui;
     Clock FClock;

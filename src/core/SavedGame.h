@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace qx {
+
+class Board;
+
+// A saved game: one byte w, then the columns, the rows, the move counter and every cell row
+// by row, each value w bytes wide and little-endian. Narrower values are zero-extended, so
+// only 4-byte values can be negative. There is no signature, version or checksum.
+inline constexpr std::uint8_t SavedGameWidth = 4; // what the writer always uses
+inline constexpr std::uint8_t SavedGameMaxWidth = 4;
+
+// Why a file cannot be taken as a saved game.
+enum class SavedGameFault {
+    None,
+    BadWidth,      // w is 0 or above 4
+    BadDimensions, // fewer than one column or one row
+    TooLarge,      // Rows x Cols x w does not fit a 32-bit signed integer
+    Truncated,     // the file ends before its header or its last cell
+};
+
+struct SavedGame {
+    int Cols = 0;
+    int Rows = 0;
+    int Moves = 0;
+    std::vector<std::int32_t> Cells; // Rows x Cols values, row by row from the top-left cell
+
+    int Cell(int row, int col) const {
+        return Cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(Cols) +
+                     static_cast<std::size_t>(col)];
+    }
+};
+
+struct SavedGameDecoding {
+    SavedGameFault Fault = SavedGameFault::None;
+    SavedGame Game; // meaningful only when Fault is None
+};
+
+// The file of `board` with w = 4: (Cols x Rows + 3) x 4 + 1 bytes.
+std::vector<std::uint8_t> EncodeSavedGame(const Board& board);
+
+// The number of bytes that the game whose file begins with `head` occupies, header included;
+// bytes after them are not part of the game. Zero when `head` ends within the header or the
+// header lies outside the model, so that a reader knows how much it may need at most.
+std::uint64_t SavedGameLength(std::span<const std::uint8_t> head);
+
+// Checks the whole file before it yields anything. The cells are allocated only once the
+// file is known to hold every one of them.
+SavedGameDecoding DecodeSavedGame(std::span<const std::uint8_t> bytes);
+
+} // namespace qx
