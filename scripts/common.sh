@@ -10,6 +10,7 @@ QX_PACKAGES=(
     fonts-liberation
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
+    binutils-mingw-w64-i686 desktop-file-utils appstream dpkg-dev
 )
 
 qx_as_root() {
