@@ -1,8 +1,28 @@
 #!/usr/bin/env bash
-# Renders icon.svg to the 32x32 icon-32.png kept beside it (needs ImageMagick). The frame
-# and the field are laid pixel-exact; only the letters come from the vector strokes.
+# Renders the pictures kept beside this script (needs ImageMagick): from icon.svg the 32x32
+# icon-32.png, the theme sizes icon-N.png and the Windows qx.ico; from product.svg the 50x50
+# product.png of the About box. Frames and fields are laid pixel-exact; only the letters come
+# from the vector strokes.
 set -euo pipefail
 cd "$(dirname "$0")"
-sed '/<rect/d' icon.svg |
-    convert -size 32x32 xc:black -fill '#008080' -draw 'rectangle 2,2 29,29' \
-        \( -background none svg:- \) -composite -define png:color-type=2 -depth 8 icon-32.png
+
+# render SVG SIZE FIELD OUT: the letters of SVG drawn at SIZE pixels over a black square
+# whose teal field covers FIELD ("left,top right,bottom").
+render() {
+    local svg=$1 size=$2 field=$3 out=$4 design
+    design=$(sed -n 's/.*<svg[^>]* width="\([0-9]*\)".*/\1/p' "$svg")
+    sed -e '/<rect/d' -e "s/width=\"$design\" height=\"$design\"/width=\"$size\" height=\"$size\"/" \
+        "$svg" |
+        convert -size "${size}x${size}" xc:black -fill '#008080' -draw "rectangle $field" \
+            \( -background none svg:- \) -composite -define png:color-type=2 \
+            -define png:exclude-chunks=date,time -depth 8 "$out"
+}
+
+# The frame is two pixels wide at 32x32 and keeps that proportion at the other sizes.
+for size in 16 32 48 64 128 256; do
+    frame=$(((size + 8) / 16))
+    render icon.svg "$size" "$frame,$frame $((size - 1 - frame)),$((size - 1 - frame))" \
+        "icon-$size.png"
+done
+render product.svg 50 '1,1 47,47' product.png
+convert icon-16.png icon-32.png icon-48.png qx.ico

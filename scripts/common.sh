@@ -11,6 +11,7 @@ QX_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     clang libclang-rt-14-dev clang-format clang-tidy cppcheck
+    binutils-mingw-w64-i686 desktop-file-utils appstream dpkg-dev
 )
 
 qx_as_root() {

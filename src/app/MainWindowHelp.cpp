@@ -1,10 +1,18 @@
+#include "About.h"
+#include "HelpDlg.h"
 #include "MainWindow.h"
+#include "ModalRunner.h"
 
 namespace qx::app {
 
-// The Help and About dialogs arrive with their own forms.
-void TMainWindow::OnHelpMenuIDClick() {}
+void TMainWindow::OnHelpMenuIDClick() {
+    THelpDialog dialog;
+    ModalRunner::Current().Exec(dialog);
+}
 
-void TMainWindow::OnAboutMenuIDClick() {}
+void TMainWindow::OnAboutMenuIDClick() {
+    TAboutBox dialog;
+    ModalRunner::Current().Exec(dialog);
+}
 
 } // namespace qx::app
