@@ -45,6 +45,7 @@ TMainWindow::TMainWindow(QWidget* parent)
     NewGame();
     FCellSize = DesignCellSize;
     SetMoves(0);
+    FRecordCount = 0;
 
     OnCreate();
 }
