@@ -3,7 +3,10 @@
 #include "Cp1251.h"
 #include "ui_GetN.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QValidator>
 
 namespace qx::app {
@@ -41,6 +44,16 @@ TGetNameDlg::TGetNameDlg(QWidget* parent)
 }
 
 TGetNameDlg::~TGetNameDlg() = default;
+
+void TGetNameDlg::SetPrompt(const QString& text) {
+    QFont fitted = Promt->font();
+    for (int pixels = QFontInfo(fitted).pixelSize();
+         pixels > 1 && QFontMetrics(fitted).horizontalAdvance(text) > Promt->width();) {
+        fitted.setPixelSize(--pixels);
+    }
+    Promt->setFont(fitted);
+    Promt->setText(text);
+}
 
 void TGetNameDlg::keyPressEvent(QKeyEvent* event) {
     // There is no cancel button, so Escape has nothing to close.

@@ -22,6 +22,10 @@ public:
     explicit TGetNameDlg(QWidget* parent = nullptr);
     ~TGetNameDlg() override;
 
+    // Shows `text` above the edit box, in a smaller size of the font where the default one
+    // would not fit the label's width.
+    void SetPrompt(const QString& text);
+
     QPushButton* OKBtn;
     QLineEdit* UserName;
     QLabel* Promt;

@@ -64,7 +64,7 @@ void TMainWindow::SaveRecords() {
 
 void TMainWindow::AskName(const QString& PromptText, QString& PlayerName) {
     TGetNameDlg dialog;
-    dialog.Promt->setText(PromptText);
+    dialog.SetPrompt(PromptText);
     ModalRunner::Current().Exec(dialog);
     PlayerName = dialog.UserName->text();
     if (PlayerName.isEmpty()) {

@@ -1,6 +1,8 @@
 #include "GetN.h"
 #include "RecDialog.h"
+#include "Records.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QValidator>
+#include <climits>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -155,6 +158,14 @@ TEST(GetNameDlg, StartsWithAnonymousAndTakesOnlyWhatTheFileCanHold) {
     EXPECT_EQ(dialog.UserName->validator()->validate(withNul, pos), QValidator::Invalid);
 }
 
+TEST(GetNameDlg, TheLongestCongratulationFitsThePrompt) {
+    TGetNameDlg dialog;
+    const QString longest = QString::fromStdString(CongratulationText(INT_MIN));
+    dialog.SetPrompt(longest);
+    EXPECT_EQ(dialog.Promt->text(), longest);
+    EXPECT_LE(QFontMetrics(dialog.Promt->font()).horizontalAdvance(longest), dialog.Promt->width());
+}
+
 TEST(RecordsDialog, TenLinesOfThirteenPixelsFitWithoutScrolling) {
     TRecordsDialog dialog;
     for (int i = 0; i < 10; ++i) {
@@ -167,6 +178,7 @@ TEST(RecordsDialog, TenLinesOfThirteenPixelsFitWithoutScrolling) {
         EXPECT_EQ(dialog.RecsListBox->visualItemRect(dialog.RecsListBox->item(i)).height(), 13);
     }
     EXPECT_EQ(dialog.RecsListBox->verticalScrollBar()->maximum(), 0);
+    EXPECT_LE(QFontMetrics(dialog.RecsListBox->font()).height(), 13) << "a line would be clipped";
     EXPECT_TRUE(dialog.RecsListBox->viewport()->rect().contains(
         dialog.RecsListBox->visualItemRect(dialog.RecsListBox->item(9))));
 }
