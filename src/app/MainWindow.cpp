@@ -46,6 +46,7 @@ TMainWindow::TMainWindow(QWidget* parent)
     NewGame();
     FCellSize = DesignCellSize;
     SetMoves(0);
+    FRecordCount = 0;
 
     OnCreate();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Board.h"
+#include "Records.h"
 
 #include <QMainWindow>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 class QFileDialog;
 
@@ -62,6 +65,14 @@ public:
     // Runs after every move the player makes.
     void CheckVictory();
 
+    // The records table: loaded from and saved to the records file in the current directory.
+    int LoadRecords();
+    void SaveRecords();
+    void AskName(const QString& PromptText, QString& PlayerName);
+    std::span<const TRecordEntry> Records() const {
+        return std::span(FRecords).first(static_cast<std::size_t>(FRecordCount));
+    }
+
     // Repaints the whole client area at once.
     void Repaint();
 
@@ -85,6 +96,8 @@ private:
     Clock FClock;
     Board FBoard;
     int FCellSize = 0;
+    std::array<TRecordEntry, MaxRecords> FRecords{};
+    int FRecordCount;
 };
 
 } // namespace qx::app

@@ -1,0 +1,67 @@
+#include "GetN.h"
+
+#include "Cp1251.h"
+#include "ui_GetN.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QValidator>
+
+namespace qx::app {
+
+namespace {
+
+// Refuses any edit that would put into the name a character the records file cannot store
+// (or a NUL, which would end the name there).
+class NameValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& /*pos*/) const override {
+        for (const char32_t c : input.toUcs4()) {
+            if (c == 0 || !IsCp1251Representable(c)) {
+                return Invalid;
+            }
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+TGetNameDlg::TGetNameDlg(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TGetNameDlg>()) {
+    ui->setupUi(this);
+    OKBtn = ui->OKBtn;
+    UserName = ui->UserName;
+    Promt = ui->Promt;
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    UserName->setValidator(new NameValidator(UserName));
+    OKBtn->setFocus();
+}
+
+TGetNameDlg::~TGetNameDlg() = default;
+
+void TGetNameDlg::SetPrompt(const QString& text) {
+    QFont fitted = Promt->font();
+    for (int pixels = QFontInfo(fitted).pixelSize();
+         pixels > 1 && QFontMetrics(fitted).horizontalAdvance(text) > Promt->width();) {
+        fitted.setPixelSize(--pixels);
+    }
+    Promt->setFont(fitted);
+    Promt->setText(text);
+}
+
+void TGetNameDlg::keyPressEvent(QKeyEvent* event) {
+    // There is no cancel button, so Escape has nothing to close.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace qx::app

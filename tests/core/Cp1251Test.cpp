@@ -1,0 +1,81 @@
+#include "Cp1251.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qx {
+namespace {
+
+struct CharCase {
+    unsigned char byte;
+    char32_t code;
+    const char* utf8;
+
+    friend void PrintTo(const CharCase& c, std::ostream* out) {
+        *out << "0x" << std::hex << static_cast<int>(c.byte);
+    }
+};
+
+class Cp1251Char : public ::testing::TestWithParam<CharCase> {};
+
+TEST_P(Cp1251Char, MapsBothWays) {
+    const CharCase& c = GetParam();
+    const std::string byte(1, static_cast<char>(c.byte));
+    EXPECT_EQ(Cp1251ToUnicode(c.byte), c.code);
+    EXPECT_EQ(Cp1251ToUtf8(byte), c.utf8);
+    EXPECT_TRUE(IsCp1251Representable(c.code));
+    EXPECT_EQ(Utf8ToCp1251(c.utf8), byte);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Cp1251Char,
+                         ::testing::Values(CharCase{0x41, U'A', "A"}, CharCase{0x7F, 0x7F, "\x7F"},
+                                           CharCase{0x80, U'Ђ', "Ђ"}, CharCase{0x82, U'‚', "‚"},
+                                           CharCase{0x88, U'€', "€"}, CharCase{0x99, U'™', "™"},
+                                           CharCase{0xA0, 0xA0, "\u00A0"},
+                                           CharCase{0xA5, U'Ґ', "Ґ"}, CharCase{0xA8, U'Ё', "Ё"},
+                                           CharCase{0xB8, U'ё', "ё"}, CharCase{0xB9, U'№', "№"},
+                                           CharCase{0xC0, U'А', "А"}, CharCase{0xDF, U'Я', "Я"},
+                                           CharCase{0xE0, U'а', "а"}, CharCase{0xFF, U'я', "я"}));
+
+TEST(Cp1251, EveryDefinedByteSurvivesTheRoundTrip) {
+    std::string all;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte != 0x98) {
+            all.push_back(static_cast<char>(byte));
+        }
+    }
+    EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(all)), all);
+    EXPECT_EQ(Utf8ToCp1251("Аноним"), std::string("\xC0\xED\xEE\xED\xE8\xEC"));
+}
+
+TEST(Cp1251, TheUndefinedByteShowsAsTheReplacementCharacter) {
+    EXPECT_EQ(Cp1251ToUnicode(0x98), U'\uFFFD');
+    EXPECT_EQ(Cp1251ToUtf8("a\x98"), "a\uFFFD");
+    EXPECT_FALSE(IsCp1251Representable(U'\uFFFD'));
+    EXPECT_FALSE(IsCp1251Representable(0x98));
+}
+
+TEST(Cp1251, RefusesWhatItCannotHold) {
+    for (const char32_t c : {U'Ä', U'ß', U'Ω', U'中', U'😀'}) {
+        EXPECT_FALSE(IsCp1251Representable(c)) << static_cast<unsigned>(c);
+    }
+    const std::vector<std::string> refused{
+        "Müller",
+        "Вася😀",
+        "\xC0\x80",        // an overlong NUL
+        "\xED\xA0\x80",    // a surrogate
+        "\xD0",            // a cut sequence
+        "\xD0\x41",        // a lead byte without its continuation
+        "\x80",            // a lone continuation byte
+        "\xF4\x90\x80\x80" // above U+10FFFF
+    };
+    for (const std::string& text : refused) {
+        EXPECT_EQ(Utf8ToCp1251(text), std::nullopt) << text;
+    }
+    EXPECT_EQ(Utf8ToCp1251(""), std::string());
+}
+
+} // namespace
+} // namespace qx
