@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QValidator>
+#include <algorithm>
 
 namespace qx::app {
 
@@ -20,12 +21,11 @@ public:
     using QValidator::QValidator;
 
     State validate(QString& input, int& /*pos*/) const override {
-        for (const char32_t c : input.toUcs4()) {
-            if (c == 0 || !IsCp1251Representable(c)) {
-                return Invalid;
-            }
-        }
-        return Acceptable;
+        const QList<uint> characters = input.toUcs4();
+        const bool storable = std::all_of(characters.begin(), characters.end(), [](uint c) {
+            return c != 0 && IsCp1251Representable(c);
+        });
+        return storable ? Acceptable : Invalid;
     }
 };
 

@@ -28,16 +28,16 @@ TRecordEntry MakeRecordEntry(std::string_view name, std::int32_t moves) {
 }
 
 std::string_view RecordName(const TRecordEntry& entry) {
-    const auto end = std::find(entry.Name.begin(), entry.Name.begin() + MaxRecordNameLength, '\0');
+    const auto* const end =
+        std::find(entry.Name.begin(), entry.Name.begin() + MaxRecordNameLength, '\0');
     return {entry.Name.data(), static_cast<std::size_t>(end - entry.Name.begin())};
 }
 
 std::vector<std::uint8_t> EncodeRecords(std::span<const TRecordEntry> entries) {
     std::vector<std::uint8_t> bytes;
     for (const TRecordEntry& entry : entries) {
-        for (const char c : RecordName(entry)) {
-            bytes.push_back(static_cast<std::uint8_t>(c));
-        }
+        const std::string_view name = RecordName(entry);
+        bytes.insert(bytes.end(), name.begin(), name.end());
         bytes.push_back(0);
         const auto moves = static_cast<std::uint32_t>(entry.Moves);
         for (std::size_t i = 0; i < CountSize; ++i) {
