@@ -3,6 +3,7 @@
 #include "ModalRunner.h"
 
 #include <QIcon>
+#include <QProxyStyle>
 #include <exception>
 
 // The pictures are compiled into the static library, so they are registered by hand.
@@ -12,11 +13,28 @@ static void RegisterResources() {
 
 namespace qx::app {
 
+namespace {
+
+// The buttons of message boxes and dialogs carry their captions only, without pictures.
+class PlainButtonsStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
+
+} // namespace
+
 QxApplication::QxApplication(int& argc, char** argv) : QApplication(argc, argv) {
     RegisterResources();
     setApplicationName(QString::fromLatin1(Title));
     setDesktopFileName(QString::fromLatin1(Title));
     setWindowIcon(QIcon(QStringLiteral(":/qx/icon.png")));
+    setStyle(new PlainButtonsStyle); // the application takes ownership
 }
 
 bool QxApplication::notify(QObject* receiver, QEvent* event) {
