@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "NoCancelDialog.h"
+
 #include <memory>
 
 namespace Ui {
@@ -10,15 +11,12 @@ class TAboutBox;
 namespace qx::app {
 
 // The product's picture, name, version, rights holder and distribution note.
-class TAboutBox : public QDialog {
+class TAboutBox : public TNoCancelDialog {
     Q_OBJECT
 
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
     ~TAboutBox() override;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TAboutBox> ui;

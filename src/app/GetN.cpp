@@ -32,7 +32,7 @@ public:
 } // namespace
 
 TGetNameDlg::TGetNameDlg(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TGetNameDlg>()) {
+    : TNoCancelDialog(parent), ui(std::make_unique<Ui::TGetNameDlg>()) {
     ui->setupUi(this);
     OKBtn = ui->OKBtn;
     UserName = ui->UserName;
@@ -53,15 +53,6 @@ void TGetNameDlg::SetPrompt(const QString& text) {
     }
     Promt->setFont(fitted);
     Promt->setText(text);
-}
-
-void TGetNameDlg::keyPressEvent(QKeyEvent* event) {
-    // There is no cancel button, so Escape has nothing to close.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace qx::app

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "NoCancelDialog.h"
+
 #include <memory>
 
 class QLabel;
@@ -15,7 +16,7 @@ namespace qx::app {
 
 // The prompt for the name under which a result enters the records table. The edit box takes
 // at most 50 characters, each one that the records file can store.
-class TGetNameDlg : public QDialog {
+class TGetNameDlg : public TNoCancelDialog {
     Q_OBJECT
 
 public:
@@ -29,9 +30,6 @@ public:
     QPushButton* OKBtn;
     QLineEdit* UserName;
     QLabel* Promt;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TGetNameDlg> ui;

@@ -48,7 +48,7 @@ void SetMemoLine(QPlainTextEdit& memo, const QString& text) {
 } // namespace
 
 THelpDialog::THelpDialog(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::THelpDialog>()) {
+    : TNoCancelDialog(parent), ui(std::make_unique<Ui::THelpDialog>()) {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -74,15 +74,6 @@ THelpDialog::THelpDialog(QWidget* parent)
 }
 
 THelpDialog::~THelpDialog() = default;
-
-// There is no cancel button, so Escape closes nothing.
-void THelpDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 // A memo keeps Enter for itself instead of passing it on to the default button.
 bool THelpDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "NoCancelDialog.h"
+
 #include <memory>
 
 namespace Ui {
@@ -10,7 +11,7 @@ class THelpDialog;
 namespace qx::app {
 
 // The rules of the game, a picture of the goal position and the contact lines.
-class THelpDialog : public QDialog {
+class THelpDialog : public TNoCancelDialog {
     Q_OBJECT
 
 public:
@@ -18,7 +19,6 @@ public:
     ~THelpDialog() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

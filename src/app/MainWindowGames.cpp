@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "Messages.h"
 #include "ModalRunner.h"
 #include "SavedGame.h"
 
@@ -14,9 +15,6 @@ namespace qx::app {
 
 namespace {
 
-const QString ErrorCaption = QStringLiteral("Ошибка");
-const QString CannotCreateText = QStringLiteral("Не удалось создать файл");
-const QString CannotOpenText = QStringLiteral("Не удалось открыть файл");
 const QString DamagedText = QStringLiteral("Файл повреждён или имеет неверный формат");
 
 QFileDialog* MakeGameDialog(QWidget* parent, const QString& name, const QString& title,
@@ -123,7 +121,7 @@ void ApplySavedGame(TMainWindow& window, const SavedGame& game) {
                 emptyFound = true;
                 continue;
             }
-            ShowMessage(DamagedText, ErrorCaption);
+            ShowMessage(DamagedText, ErrorCaption());
             window.NewGame();
             window.Repaint();
             return;
@@ -153,7 +151,7 @@ void TMainWindow::OnSaveGameMenuIDClick() {
     const auto size = static_cast<qint64>(bytes.size());
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.commit()) {
-        ShowMessage(CannotCreateText, ErrorCaption);
+        ShowMessage(CannotCreateFileText(), ErrorCaption());
     }
 }
 
@@ -164,12 +162,12 @@ void TMainWindow::OnLoadGameMenuIDClick() {
     }
     const std::optional<std::vector<std::uint8_t>> bytes = ReadGameFile(*path);
     if (!bytes) {
-        ShowMessage(CannotOpenText, ErrorCaption);
+        ShowMessage(CannotOpenFileText(), ErrorCaption());
         return;
     }
     const SavedGameDecoding decoding = DecodeSavedGame(*bytes);
     if (decoding.Fault != SavedGameFault::None) {
-        ShowMessage(DamagedText, ErrorCaption);
+        ShowMessage(DamagedText, ErrorCaption());
         return;
     }
     ApplySavedGame(*this, decoding.Game);

@@ -1,6 +1,7 @@
 #include "Cp1251.h"
 #include "GetN.h"
 #include "MainWindow.h"
+#include "Messages.h"
 #include "ModalRunner.h"
 #include "RecDialog.h"
 
@@ -15,7 +16,6 @@ namespace qx::app {
 
 namespace {
 
-const QString ErrorCaption = QStringLiteral("Ошибка");
 const QString AnonymousName = QStringLiteral("Аноним");
 
 QString RecordsPath() {
@@ -29,12 +29,12 @@ QString RecordsPath() {
 int TMainWindow::LoadRecords() {
     QFile file(RecordsPath());
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowMessage(QStringLiteral("Не удалось открыть файл"), ErrorCaption);
+        ShowMessage(CannotOpenFileText(), ErrorCaption());
         return 0;
     }
     const QByteArray bytes = file.read(static_cast<qint64>(RecordsReadLimit));
     if (file.error() != QFileDevice::NoError) {
-        ShowMessage(QStringLiteral("Не удалось открыть файл"), ErrorCaption);
+        ShowMessage(CannotOpenFileText(), ErrorCaption());
         return 0;
     }
     const std::vector<TRecordEntry> entries =
@@ -58,7 +58,7 @@ void TMainWindow::SaveRecords() {
                    static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
         file.flush() && file.commit();
     if (!saved) {
-        ShowMessage(QStringLiteral("Не удалось создать файл"), ErrorCaption);
+        ShowMessage(CannotCreateFileText(), ErrorCaption());
     }
 }
 

@@ -15,7 +15,7 @@ constexpr int LineHeight = 13;
 } // namespace
 
 TRecordsDialog::TRecordsDialog(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TRecordsDialog>()) {
+    : TNoCancelDialog(parent), ui(std::make_unique<Ui::TRecordsDialog>()) {
     ui->setupUi(this);
     OKBtn = ui->OKBtn;
     RecsListBox = ui->RecsListBox;
@@ -33,14 +33,5 @@ TRecordsDialog::TRecordsDialog(QWidget* parent)
 }
 
 TRecordsDialog::~TRecordsDialog() = default;
-
-void TRecordsDialog::keyPressEvent(QKeyEvent* event) {
-    // There is no cancel button, so Escape has nothing to close.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 } // namespace qx::app

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "NoCancelDialog.h"
+
 #include <memory>
 
 class QListWidget;
@@ -13,7 +14,7 @@ class TRecordsDialog;
 namespace qx::app {
 
 // Lists the records table, one line per result, best first. Only OK closes it.
-class TRecordsDialog : public QDialog {
+class TRecordsDialog : public TNoCancelDialog {
     Q_OBJECT
 
 public:
@@ -22,9 +23,6 @@ public:
 
     QPushButton* OKBtn;
     QListWidget* RecsListBox;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TRecordsDialog> ui;
