@@ -1,10 +1,15 @@
 // Painting figures, measured off screen.
 #include "CellPainter.h"
 #include "MainWindow.h"
+#include "ModalRunner.h"
 #include "QxApplication.h"
+#include "SavedGame.h"
 
+#include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -33,6 +38,52 @@ void BM_MoveAndRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MoveAndRepaint)->MeasureProcessCPUTime();
+
+// Answers every file dialog with one file.
+class ChooseFile final : public qx::app::ModalRunner {
+public:
+    explicit ChooseFile(QString path) : FPath(std::move(path)) { Install(this); }
+    ~ChooseFile() override { Install(nullptr); }
+    ChooseFile(const ChooseFile&) = delete;
+    ChooseFile& operator=(const ChooseFile&) = delete;
+
+    int Exec(QDialog& dialog) override {
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            files->selectFile(FPath);
+            return QDialog::Accepted;
+        }
+        return QDialog::Rejected;
+    }
+
+private:
+    QString FPath;
+};
+
+// The Load command on a saved 1000 by 1000 game (4 MB): reading, checking, setting up the
+// board and painting the visible corner.
+void BM_LoadAndPaintLargeGame(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.qx"));
+    {
+        qx::Board board;
+        board.SetCols(1000, 1);
+        board.SetRows(1000, 1);
+        const std::vector<std::uint8_t> bytes = qx::EncodeSavedGame(board);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    qx::app::TMainWindow window;
+    window.show();
+    const ChooseFile answer(path);
+    for (auto _ : state) {
+        window.OnLoadGameMenuIDClick();
+    }
+    if (window.Cols() != 1000) {
+        state.SkipWithError("the game did not load");
+    }
+}
+BENCHMARK(BM_LoadAndPaintLargeGame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 
