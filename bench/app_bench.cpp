@@ -10,9 +10,19 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 namespace {
+
+// A repaint draws only once the window is on the (off-screen) display.
+void ShowAndWait(qx::app::TMainWindow& window) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::abort();
+    }
+}
 
 void BM_PaintBoard(benchmark::State& state) {
     qx::Board board;
@@ -29,7 +39,7 @@ BENCHMARK(BM_PaintBoard);
 // of the whole client area and the new counter caption.
 void BM_MoveAndRepaint(benchmark::State& state) {
     qx::app::TMainWindow window;
-    window.show();
+    ShowAndWait(window);
     for (auto _ : state) {
         const qx::TMoveDir dir = window.EmptyX() > 0 ? qx::mdLeft : qx::mdRight;
         window.MoveEmpty(dir);
@@ -74,7 +84,7 @@ void BM_LoadAndPaintLargeGame(benchmark::State& state) {
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     }
     qx::app::TMainWindow window;
-    window.show();
+    ShowAndWait(window);
     const ChooseFile answer(path);
     for (auto _ : state) {
         window.OnLoadGameMenuIDClick();

@@ -25,6 +25,9 @@ def start_xvfb():
 
 
 def probe_once(probe, env):
+    # A start right on the heels of the previous run's exit competes with its teardown (and the
+    # X server's clean-up after it) and reads some 40 ms slower than a start from rest.
+    time.sleep(0.5)
     started = time.monotonic()
     result = subprocess.run([probe], env=env, capture_output=True, text=True, timeout=30, check=True)
     figures = dict(line.split() for line in result.stdout.splitlines() if line.strip())

@@ -40,7 +40,6 @@ TMainWindow::TMainWindow(QWidget* parent)
     connect(ui->HelpMenuID, &QAction::triggered, this, &TMainWindow::OnHelpMenuIDClick);
     connect(ui->AboutMenuID, &QAction::triggered, this, &TMainWindow::OnAboutMenuIDClick);
     ui->ClientArea->installEventFilter(this);
-    CreateGameDialogs();
 
     // The game itself: a shuffled 4 by 4 board, then the cell size and the counter.
     NewGame();

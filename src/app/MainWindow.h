@@ -87,7 +87,8 @@ private:
     void OnPaint();
     void OnMouseDown(Qt::MouseButton button, int x, int y);
 
-    // Saved games: the two file dialogs are made once, with the window, and kept.
+    // Saved games: the two file dialogs are made at the first save or load and then kept,
+    // so that they remember their folder; making them costs more than the rest of start-up.
     void CreateGameDialogs();
     QFileDialog* SaveGameDialog = nullptr;
     QFileDialog* LoadGameDialog = nullptr;

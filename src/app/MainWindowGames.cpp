@@ -133,6 +133,9 @@ void ApplySavedGame(TMainWindow& window, const SavedGame& game) {
 } // namespace
 
 void TMainWindow::CreateGameDialogs() {
+    if (SaveGameDialog != nullptr) {
+        return;
+    }
     SaveGameDialog = MakeGameDialog(this, QStringLiteral("SaveGameDialog"),
                                     QStringLiteral("Сохранение игры"), QFileDialog::AcceptSave);
     LoadGameDialog = MakeGameDialog(this, QStringLiteral("LoadGameDialog"),
@@ -140,6 +143,7 @@ void TMainWindow::CreateGameDialogs() {
 }
 
 void TMainWindow::OnSaveGameMenuIDClick() {
+    CreateGameDialogs();
     const std::optional<QString> path = ChooseFile(*SaveGameDialog);
     if (!path) {
         return;
@@ -156,6 +160,7 @@ void TMainWindow::OnSaveGameMenuIDClick() {
 }
 
 void TMainWindow::OnLoadGameMenuIDClick() {
+    CreateGameDialogs();
     const std::optional<QString> path = ChooseFile(*LoadGameDialog);
     if (!path) {
         return;

@@ -211,7 +211,7 @@ protected:
 };
 
 struct DialogCase {
-    const char* name;
+    const char* command;
     const char* title;
     QFileDialog::AcceptMode acceptMode;
     QFileDialog::FileMode fileMode;
@@ -219,29 +219,38 @@ struct DialogCase {
 
 TEST_F(SavedGameFlowTest, FileDialogsAreConfigured) {
     const std::vector<DialogCase> cases{
-        {"SaveGameDialog", "Сохранение игры", QFileDialog::AcceptSave, QFileDialog::AnyFile},
-        {"LoadGameDialog", "Загрузка игры", QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
+        {"OnSaveGameMenuID", "Сохранение игры", QFileDialog::AcceptSave, QFileDialog::AnyFile},
+        {"OnLoadGameMenuID", "Загрузка игры", QFileDialog::AcceptOpen, QFileDialog::ExistingFile},
     };
     for (const DialogCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto* dialog = window.findChild<QFileDialog*>(QString::fromLatin1(c.name));
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.title));
-        EXPECT_EQ(dialog->acceptMode(), c.acceptMode);
-        EXPECT_EQ(dialog->fileMode(), c.fileMode);
-        EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("qx"));
-        EXPECT_EQ(dialog->nameFilters(),
-                  QStringList({QStringLiteral("Игры qx (*.qx)"), QStringLiteral("Все файлы (*)")}));
-        // Shown by their names alone, but the first one still lists only the games.
-        EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Игры qx"));
-        EXPECT_EQ(dialog->findChild<QFileSystemModel*>()->nameFilters(),
-                  QStringList(QStringLiteral("*.qx")));
-        EXPECT_EQ(dialog->directory().absolutePath(), QDir::current().absolutePath());
-        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-        EXPECT_TRUE(dialog->testOption(QFileDialog::HideNameFilterDetails));
-        EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
-        EXPECT_FALSE(dialog->testOption(QFileDialog::ReadOnly));
-        EXPECT_TRUE(dialog->isSizeGripEnabled());
+        SCOPED_TRACE(c.command);
+        bool inspected = false;
+        modal.Enqueue([&](QDialog& shown) {
+            const auto* dialog = qobject_cast<QFileDialog*>(&shown);
+            inspected = dialog != nullptr;
+            if (dialog == nullptr) {
+                return QDialog::Rejected;
+            }
+            EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8(c.title));
+            EXPECT_EQ(dialog->acceptMode(), c.acceptMode);
+            EXPECT_EQ(dialog->fileMode(), c.fileMode);
+            EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("qx"));
+            EXPECT_EQ(dialog->nameFilters(), QStringList({QStringLiteral("Игры qx (*.qx)"),
+                                                          QStringLiteral("Все файлы (*)")}));
+            // Shown by their names alone, but the first one still lists only the games.
+            EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Игры qx"));
+            EXPECT_EQ(dialog->findChild<QFileSystemModel*>()->nameFilters(),
+                      QStringList(QStringLiteral("*.qx")));
+            EXPECT_EQ(dialog->directory().absolutePath(), QDir::current().absolutePath());
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+            EXPECT_TRUE(dialog->testOption(QFileDialog::HideNameFilterDetails));
+            EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+            EXPECT_FALSE(dialog->testOption(QFileDialog::ReadOnly));
+            EXPECT_TRUE(dialog->isSizeGripEnabled());
+            return QDialog::Rejected;
+        });
+        window.findChild<QAction*>(QString::fromLatin1(c.command))->trigger();
+        EXPECT_TRUE(inspected);
     }
 }
 
