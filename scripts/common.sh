@@ -7,7 +7,7 @@ QX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 QX_PACKAGES=(
     cmake make g++
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    fonts-liberation
+    fonts-liberation qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     clang libclang-rt-14-dev clang-format clang-tidy cppcheck

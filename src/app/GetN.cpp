@@ -1,6 +1,7 @@
 #include "GetN.h"
 
 #include "Cp1251.h"
+#include "FormFont.h"
 #include "ui_GetN.h"
 
 #include <QFontInfo>
@@ -34,6 +35,7 @@ public:
 TGetNameDlg::TGetNameDlg(QWidget* parent)
     : TNoCancelDialog(parent), ui(std::make_unique<Ui::TGetNameDlg>()) {
     ui->setupUi(this);
+    setFont(FormFont());
     OKBtn = ui->OKBtn;
     UserName = ui->UserName;
     Promt = ui->Promt;

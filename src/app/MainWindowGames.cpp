@@ -3,6 +3,8 @@
 #include "ModalRunner.h"
 #include "SavedGame.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -36,7 +38,13 @@ QFileDialog* MakeGameDialog(QWidget* parent, const QString& name, const QString&
 
 // Runs `dialog` and gives the confirmed file, or nothing when it was cancelled.
 std::optional<QString> ChooseFile(QFileDialog& dialog) {
-    if (ModalRunner::Current().Exec(dialog) != QDialog::Accepted) {
+    const int result = ModalRunner::Current().Exec(dialog);
+    // The dialog is kept for the next time; a completion list still open under the name box
+    // would stay on the screen and swallow the next click on the board.
+    for (const QCompleter* completer : dialog.findChildren<QCompleter*>()) {
+        completer->popup()->hide();
+    }
+    if (result != QDialog::Accepted) {
         return std::nullopt;
     }
     const QString path = dialog.selectedFiles().value(0);

@@ -3,7 +3,10 @@
 #include "ModalRunner.h"
 
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QProxyStyle>
+#include <QTranslator>
 #include <exception>
 
 // The pictures are compiled into the static library, so they are registered by hand.
@@ -35,6 +38,13 @@ QxApplication::QxApplication(int& argc, char** argv) : QApplication(argc, argv) 
     setDesktopFileName(QString::fromLatin1(Title));
     setWindowIcon(QIcon(QStringLiteral(":/qx/icon.png")));
     setStyle(new PlainButtonsStyle); // the application takes ownership
+    // The game speaks Russian whatever the system's language, and so do Qt's own dialogs
+    // (the file dialogs, the question before a file is replaced) where the translation exists.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        installTranslator(translator);
+    }
 }
 
 bool QxApplication::notify(QObject* receiver, QEvent* event) {

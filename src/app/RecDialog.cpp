@@ -1,5 +1,6 @@
 #include "RecDialog.h"
 
+#include "FormFont.h"
 #include "ui_RecDialog.h"
 
 #include <QFontInfo>
@@ -17,6 +18,7 @@ constexpr int LineHeight = 13;
 TRecordsDialog::TRecordsDialog(QWidget* parent)
     : TNoCancelDialog(parent), ui(std::make_unique<Ui::TRecordsDialog>()) {
     ui->setupUi(this);
+    setFont(FormFont());
     OKBtn = ui->OKBtn;
     RecsListBox = ui->RecsListBox;
     // Lines are 13 pixels high; where the default font is taller, the list uses the largest

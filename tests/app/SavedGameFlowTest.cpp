@@ -3,7 +3,10 @@
 #include "FakeModalRunner.h"
 #include "MainWindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QCompleter>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -252,6 +255,36 @@ TEST_F(SavedGameFlowTest, FileDialogsAreConfigured) {
         window.findChild<QAction*>(QString::fromLatin1(c.command))->trigger();
         EXPECT_TRUE(inspected);
     }
+}
+
+TEST_F(SavedGameFlowTest, TypedNameLeavesNoCompletionListBehind) {
+    Write(PathOf("near.qx"), File(4, Game(4, 4, 41, Goal4x4)));
+    QAbstractItemView* popup = nullptr;
+    modal.Enqueue([&](QDialog& dialog) {
+        auto* completer = dialog.findChild<QCompleter*>();
+        if (completer == nullptr) {
+            ADD_FAILURE() << "the name box has no completion";
+            return int{QDialog::Rejected};
+        }
+        dialog.show();
+        // The list of names that match what has been typed so far.
+        popup = completer->popup();
+        popup->show();
+        EXPECT_TRUE(popup->isVisible());
+        const int result = Choose(PathOf("near.qx"))(dialog);
+        dialog.done(result);
+        return result;
+    });
+    window.OnLoadGameMenuIDClick();
+
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(window.Moves(), 41);
+}
+
+TEST_F(SavedGameFlowTest, FileDialogsSpeakRussian) {
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"),
+              QStringLiteral("&Имя файла:"));
 }
 
 TEST_F(SavedGameFlowTest, SaveFromTheMenuWritesTheGameUnderANameWithTheDefaultSuffix) {
