@@ -2,6 +2,7 @@
 #include "CellPainter.h"
 #include "FakeModalRunner.h"
 #include "MainWindow.h"
+#include "support/SavedGameBytes.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -26,7 +27,8 @@ static void PrintTo(const QString& text, std::ostream* out) {
 namespace qx::app {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test::Bytes;
+using test::File;
 
 constexpr std::int64_t FixedSecond = 1765790000;
 
@@ -34,18 +36,6 @@ const QString ErrorCaption = QStringLiteral("Ошибка");
 const QString DamagedText = QStringLiteral("Файл повреждён или имеет неверный формат");
 const QString CannotOpenText = QStringLiteral("Не удалось открыть файл");
 const QString CannotCreateText = QStringLiteral("Не удалось создать файл");
-
-// `values` as a saved game of width `w`: the width byte, then each value's w low bytes.
-Bytes File(std::uint8_t w, const std::vector<std::int64_t>& values) {
-    Bytes out{w};
-    for (const std::int64_t value : values) {
-        for (int i = 0; i < w; ++i) {
-            out.push_back(
-                static_cast<std::uint8_t>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF));
-        }
-    }
-    return out;
-}
 
 std::vector<std::int64_t> Game(int cols, int rows, std::int64_t moves,
                                const std::vector<int>& cells) {

@@ -1,6 +1,7 @@
 #include "SavedGame.h"
 
 #include "Board.h"
+#include "support/SavedGameBytes.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -10,19 +11,8 @@
 namespace qx {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-// `values` as a file of width `w`: the width byte, then each value's w low-order bytes.
-Bytes File(std::uint8_t w, const std::vector<std::int64_t>& values) {
-    Bytes out{w};
-    for (const std::int64_t value : values) {
-        for (int i = 0; i < w; ++i) {
-            out.push_back(
-                static_cast<std::uint8_t>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF));
-        }
-    }
-    return out;
-}
+using test::Bytes;
+using test::File;
 
 Board GoalBoard(int cols, int rows) {
     Board board;
