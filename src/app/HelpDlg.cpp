@@ -27,9 +27,7 @@ const char* const RulesText =
 // The goal position painted by the board's own cell painter, at the resolution of `widget`
 // so that the numbers come out in the same size as on the board.
 QPixmap GoalPicture(const QWidget& widget) {
-    Board goal;
-    goal.AllocBoard();
-    goal.FillGoal();
+    const Board goal = Board::GoalPosition(Board::DefaultCols, Board::DefaultRows);
     QImage picture(goal.Cols() * GoalCellSize, goal.Rows() * GoalCellSize, QImage::Format_RGB32);
     picture.setDotsPerMeterX(qRound(widget.logicalDpiX() * InchesPerMeter));
     picture.setDotsPerMeterY(qRound(widget.logicalDpiY() * InchesPerMeter));

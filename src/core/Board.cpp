@@ -22,6 +22,15 @@ private:
 
 } // namespace
 
+Board Board::GoalPosition(int cols, int rows) {
+    Board board;
+    board.FCols = cols;
+    board.FRows = rows;
+    board.AllocBoard();
+    board.FillGoal();
+    return board;
+}
+
 void Board::SetCols(int value, std::int64_t seed) {
     FreeBoard();
     FCols = value;

@@ -27,6 +27,9 @@ public:
 
     Board() = default;
 
+    // A board of `cols` by `rows` in the goal position, unshuffled.
+    static Board GoalPosition(int cols, int rows);
+
     int Cols() const { return FCols; }
     int Rows() const { return FRows; }
     int EmptyX() const { return FEmptyX; }

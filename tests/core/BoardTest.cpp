@@ -39,14 +39,6 @@ bool IsReachableFromGoal(const Board& board) {
     return (inversions + distance) % 2 == 0;
 }
 
-Board GoalBoard(int cols = 4, int rows = 4) {
-    Board board;
-    board.SetCols(cols, 0);
-    board.SetRows(rows, 0);
-    board.FillGoal();
-    return board;
-}
-
 TEST(BoardNewGame, HoldsAReachablePermutationWithTheEmptyCellWhereItSays) {
     for (const std::int64_t seed : {0LL, 1LL, 1700000000LL, -5LL}) {
         Board board;
@@ -157,7 +149,7 @@ class BoardMoveEmpty : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(BoardMoveEmpty, MovesOrRefusesWithoutSideEffects) {
     const MoveCase& c = GetParam();
-    Board board = GoalBoard();
+    Board board = Board::GoalPosition(4, 4);
     // Put the empty cell at (emptyY, emptyX) by exchanging it with the tile there.
     board.SetCell(3, 3, board.Cell(c.emptyY, c.emptyX));
     board.SetCell(c.emptyY, c.emptyX, 0);
@@ -195,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(BoardMoveEmpty, RefusesWhenTheEmptyPositionLiesOutsideTheTable) {
-    Board board = GoalBoard();
+    Board board = Board::GoalPosition(4, 4);
     board.SetEmptyX(7);
     board.SetEmptyY(-2);
     const std::vector<int> before = Cells(board);
@@ -206,15 +198,15 @@ TEST(BoardMoveEmpty, RefusesWhenTheEmptyPositionLiesOutsideTheTable) {
 }
 
 TEST(BoardIsSolved, Cases) {
-    EXPECT_TRUE(GoalBoard().IsSolved());
+    EXPECT_TRUE(Board::GoalPosition(4, 4).IsSolved());
 
-    Board emptyFirst = GoalBoard();
+    Board emptyFirst = Board::GoalPosition(4, 4);
     for (int i = 0; i < 16; ++i) {
         emptyFirst.SetCell(i / 4, i % 4, i); // 0 first, then 1..15
     }
     EXPECT_FALSE(emptyFirst.IsSolved());
 
-    Board oneMoveAway = GoalBoard();
+    Board oneMoveAway = Board::GoalPosition(4, 4);
     ASSERT_TRUE(oneMoveAway.MoveEmpty(mdUp));
     EXPECT_FALSE(oneMoveAway.IsSolved());
     ASSERT_TRUE(oneMoveAway.MoveEmpty(mdDown));

@@ -14,16 +14,8 @@ namespace {
 using test::Bytes;
 using test::File;
 
-Board GoalBoard(int cols, int rows) {
-    Board board;
-    board.SetCols(cols, 0);
-    board.SetRows(rows, 0);
-    board.FillGoal();
-    return board;
-}
-
 TEST(SavedGameEncode, FreshGoalGameMakesThe77ByteFile) {
-    const Board board = GoalBoard(4, 4);
+    const Board board = Board::GoalPosition(4, 4);
     Bytes expected{0x04, 0x04, 0, 0, 0, 0x04, 0, 0, 0, 0, 0, 0, 0};
     for (int tile = 1; tile <= 15; ++tile) {
         expected.insert(expected.end(), {static_cast<std::uint8_t>(tile), 0, 0, 0});
@@ -34,7 +26,7 @@ TEST(SavedGameEncode, FreshGoalGameMakesThe77ByteFile) {
 }
 
 TEST(SavedGameEncode, WritesEveryValueAsFourLittleEndianBytes) {
-    Board board = GoalBoard(3, 1);
+    Board board = Board::GoalPosition(3, 1);
     board.SetMoves(-2);
     board.SetCell(0, 0, 0x12345678);
     board.SetCell(0, 1, -1);

@@ -1,20 +1,10 @@
 // Feeds arbitrary bytes to the records-file reader. Whatever table it accepts is written back
 // out and read again, which must give the very same table.
 #include "Records.h"
+#include "Require.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <span>
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<qx::TRecordEntry> table = qx::DecodeRecords(std::span(data, size));

@@ -1,21 +1,11 @@
 // Feeds arbitrary bytes to the saved-game reader. Whatever it accepts is set up on a board,
 // written back out and read again, which must give the very same game.
 #include "Board.h"
+#include "Require.h"
 #include "SavedGame.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <span>
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const qx::SavedGameDecoding decoding = qx::DecodeSavedGame(std::span(data, size));
