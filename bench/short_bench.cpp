@@ -3,12 +3,13 @@
 // of a few other sizes. Every solution is replayed before it counts.
 //
 //   qx_short_bench [--count N]   N: how many of the 5 x 5 positions (all 50 by default)
-#include "Arrangement.h"
-#include "BoardSolver.h"
-#include "FrameSearch.h"
-#include "Grid.h"
 #include "KorfFelner.h"
-#include "TableStore.h"
+#include "base/Solvability.h"
+#include "base/WorkerPool.h"
+#include "command/BoardSolver.h"
+#include "short/FrameSearch.h"
+#include "short/Grid.h"
+#include "tables/TableStore.h"
 
 #include <algorithm>
 #include <chrono>
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
                       [](const std::string& note) { std::fprintf(stderr, "%s\n", note.c_str()); });
 
     auto start = Clock::now();
-    tables.For(Shape(4, 4));
+    tables.TablesFor(Shape(4, 4), LayoutFor(Shape(4, 4)).Patterns);
     std::printf("4x4 tables ready: %.2f s\n", Seconds(start));
     start = Clock::now();
     StageTables(tables);
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const auto& position = positions[i];
         start = Clock::now();
-        const Answer answer = SolveBoard(5, 5, position.Cells, tables);
+        const Answer answer = SolveBoard(5, 5, position.Cells, {tables, ProcessWorkers()});
         const double seconds = Seconds(start);
         const bool replays = Replays(5, 5, position.Cells, answer.Tiles);
         allReplay = allReplay && replays;
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
     for (const auto& [cols, rows] : sizes) {
         const std::vector<std::int32_t> cells = RandomPosition(cols, rows, random);
         start = Clock::now();
-        const Answer answer = SolveBoard(cols, rows, cells, tables);
+        const Answer answer = SolveBoard(cols, rows, cells, {tables, ProcessWorkers()});
         const double seconds = Seconds(start);
         const bool replays = Replays(cols, rows, cells, answer.Tiles);
         allReplay = allReplay && replays;

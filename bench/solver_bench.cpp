@@ -11,11 +11,11 @@
 //
 //   qx_solver_bench QX_SOLVE [--count N] [--others M]   N random 4 x 4 positions (100), M of
 //                                                       each other size (20)
-#include "Arrangement.h"
-#include "Heuristic.h"
-#include "Search.h"
-#include "TableStore.h"
-#include "WorkerPool.h"
+#include "base/Solvability.h"
+#include "base/WorkerPool.h"
+#include "search/Heuristic.h"
+#include "search/Search.h"
+#include "tables/TableStore.h"
 
 #include <algorithm>
 #include <array>
@@ -313,8 +313,10 @@ int main(int argc, char* argv[]) {
 
     // 2. The search in this process.
     const std::function<void(const std::string&)> quiet = [](const std::string&) {};
-    TableStore tables(cache / "qx", quiet, {}, &ProcessWorkers());
-    const Heuristic& heuristic = tables.For(fifteen);
+    // Without a budget: the 4x4 heuristic stays leased while the other boards' tables come.
+    TableStore tables(cache / "qx", quiet, {}, &ProcessWorkers(),
+                      std::numeric_limits<std::size_t>::max());
+    const Heuristic heuristic = HeuristicFor(tables, fifteen, LayoutFor(fifteen));
     std::printf("== the search, 4x4 tables: %.2f MiB in memory\n",
                 MiB(static_cast<double>(tables.HeldBytes())));
     WorkerPool all;
@@ -353,7 +355,7 @@ int main(int argc, char* argv[]) {
                     name.c_str(), rows, cols, build.Wall,
                     static_cast<double>(build.PeakKiB) / 1024.0,
                     MiB(static_cast<double>(FolderBytes(cache / "qx", name))));
-        const Heuristic& other = tables.For(shape);
+        const Heuristic other = HeuristicFor(tables, shape, LayoutFor(shape));
         const std::vector<Cells> positions = RandomPositions(shape, others);
         const Figures figures = SearchAll(other, positions, shared, false);
         const auto longest = std::max_element(figures.Lengths.begin(), figures.Lengths.end());

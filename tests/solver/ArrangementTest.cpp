@@ -1,4 +1,6 @@
-#include "Arrangement.h"
+#include "command/Arrangement.h"
+
+#include "base/Solvability.h"
 
 #include <gtest/gtest.h>
 

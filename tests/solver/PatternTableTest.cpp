@@ -1,4 +1,4 @@
-#include "PatternTable.h"
+#include "tables/PatternTable.h"
 
 #include <algorithm>
 #include <deque>

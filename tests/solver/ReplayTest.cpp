@@ -1,4 +1,4 @@
-#include "Replay.h"
+#include "command/Replay.h"
 
 #include <gtest/gtest.h>
 #include <vector>

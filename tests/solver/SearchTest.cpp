@@ -1,8 +1,8 @@
-#include "Search.h"
+#include "search/Search.h"
 
 #include "SolverTestSupport.h"
-#include "TableStore.h"
-#include "WorkerPool.h"
+#include "base/WorkerPool.h"
+#include "tables/TableStore.h"
 
 #include <algorithm>
 #include <deque>

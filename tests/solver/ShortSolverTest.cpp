@@ -1,13 +1,14 @@
-#include "ShortSolver.h"
+#include "short/ShortSolver.h"
 
-#include "Arrangement.h"
-#include "FrameSearch.h"
-#include "Grid.h"
 #include "KorfFelner.h"
-#include "LinePeeling.h"
-#include "PathShortening.h"
 #include "SolverTestSupport.h"
-#include "TableStore.h"
+#include "base/Solvability.h"
+#include "base/WorkerPool.h"
+#include "short/FrameSearch.h"
+#include "short/Grid.h"
+#include "short/LinePeeling.h"
+#include "short/PathShortening.h"
+#include "tables/TableStore.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -25,6 +26,10 @@ TableStore& Tables() {
     static TableStore store(test::SharedTableFolder(),
                             [](const std::string& note) { std::cerr << note << "\n"; });
     return store;
+}
+
+SolveContext Context() {
+    return {Tables(), ProcessWorkers()};
 }
 
 // A uniformly random solvable arrangement of a board of any size the game holds.
@@ -78,7 +83,7 @@ TEST_P(ShortOnEverySize, RandomPositionsReplayToTheGoal) {
     std::mt19937 random(static_cast<unsigned>(1000 * cols + rows));
     for (int trial = 0; trial < 2; ++trial) {
         const std::vector<std::int32_t> cells = RandomArrangement(cols, rows, random);
-        const Answer answer = SolveBoard(cols, rows, cells, Tables());
+        const Answer answer = SolveShort(cols, rows, cells, Context());
         EXPECT_FALSE(answer.Shortest);
         const test::Replay replay = ReplayOnBoard(cols, rows, cells, answer.Tiles);
         EXPECT_TRUE(replay.Legal) << "trial " << trial;
@@ -104,7 +109,7 @@ TEST(ShortSolution, SingleLinesInOrderSlideTheEmptyCellToTheEnd) {
                 for (int cell = 0, tile = 1; cell < length; ++cell) {
                     cells[static_cast<std::size_t>(cell)] = cell == empty ? 0 : tile++;
                 }
-                const Answer answer = SolveShort(cols, rows, cells, Tables());
+                const Answer answer = SolveShort(cols, rows, cells, Context());
                 EXPECT_EQ(static_cast<int>(answer.Tiles.size()), length - 1 - empty);
                 const test::Replay replay = ReplayOnBoard(cols, rows, cells, answer.Tiles);
                 EXPECT_TRUE(replay.Legal && replay.Solved)
@@ -125,7 +130,7 @@ TEST(ShortSolution, NeverShorterThanTheShortest) {
         for (int trial = 0; trial < 3; ++trial) {
             const Cells cells = test::RandomWalk(shape, 28, random);
             const std::vector<std::int32_t> values = Values(shape, cells);
-            const Answer answer = SolveShort(cols, rows, values, Tables());
+            const Answer answer = SolveShort(cols, rows, values, Context());
             const test::Replay replay = ReplayOnBoard(cols, rows, values, answer.Tiles);
             EXPECT_TRUE(replay.Legal && replay.Solved) << SizeName(cols, rows);
             EXPECT_GE(static_cast<int>(answer.Tiles.size()), ReferenceDistance(shape, cells))
@@ -140,7 +145,7 @@ TEST(ShortSolution, NeverShorterThanTheShortest) {
 TEST(PlaceGroup, FramePlacementsAreLegalAndTheFirstIsShortest) {
     const Shape shape(FrameSide, FrameSide);
     const FrameTables tables = StageTables(Tables());
-    const std::array<const PatternTable*, 2> frame{tables.Row, tables.Column};
+    const std::array<const PatternTable*, 2> frame{tables.Row.get(), tables.Column.get()};
     std::mt19937 random(25);
     for (int trial = 0; trial < 6; ++trial) {
         const Cells start = test::RandomWalk(shape, 24, random);

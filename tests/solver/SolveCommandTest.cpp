@@ -1,11 +1,13 @@
-#include "SolveCommand.h"
+#include "command/SolveCommand.h"
 
-#include "CommandLine.h"
 #include "SolverTestSupport.h"
-#include "SolverVersion.h"
-#include "TableFile.h"
 #include "TerminalScreen.h"
+#include "base/BoardSizes.h"
+#include "command/BoardSolver.h"
+#include "command/CommandLine.h"
+#include "command/SolverVersion.h"
 #include "support/SavedGameBytes.h"
+#include "tables/TableFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -425,13 +427,13 @@ TEST_F(SolveCommand, ALongSearchShowsItsLineOnATerminal) {
     const std::string file = Put("a.qx", TwoMoves2x3);
     auto now = std::chrono::steady_clock::time_point(std::chrono::hours(1));
     FConsole.Now = [&now] { return now; };
-    FSolve = [&now](int cols, int rows, std::span<const std::int32_t> cells, TableStore& tables,
-                    const SearchObserver& observer) {
+    FSolve = [&now](int cols, int rows, std::span<const std::int32_t> cells,
+                    const SolveContext& context) {
         for (int bound = 1; bound <= 4; ++bound) {
             now += std::chrono::milliseconds(700);
-            observer({bound, static_cast<std::uint64_t>(bound) * 1000});
+            context.Observer({bound, static_cast<std::uint64_t>(bound) * 1000});
         }
-        return SolveBoard(cols, rows, cells, tables, observer);
+        return SolveBoard(cols, rows, cells, context);
     };
     FConsole.Terminal = true;
     const Outcome shown = SolveOnScreen({file});
@@ -479,9 +481,9 @@ TEST_F(SolveCommand, AnAnswerThatDoesNotReachTheGoalIsNeverPrinted) {
     const std::string file = Put("a.qx", TwoMoves2x3);
     const std::string goal = Put("b.qx", Goal2x3);
     for (const Case& c : cases) {
-        FSolve = [&c](int cols, int rows, std::span<const std::int32_t> cells, TableStore& tables,
-                      const SearchObserver& observer) {
-            Answer answer = SolveBoard(cols, rows, cells, tables, observer);
+        FSolve = [&c](int cols, int rows, std::span<const std::int32_t> cells,
+                      const SolveContext& context) {
+            Answer answer = SolveBoard(cols, rows, cells, context);
             if (!answer.Tiles.empty()) {
                 c.spoil(answer);
             }
@@ -724,11 +726,11 @@ TEST_F(SolveCommand, WantedTablesAreBuiltAfterTheAnswerIsOut) {
     const std::string a = Put("a.qx", TwoMoves2x3);
     const std::string b = Put("b.qx", Goal2x3);
     std::vector<bool> builtBeforeSolving;
-    FSolve = [&](int cols, int rows, std::span<const std::int32_t> cells, TableStore& tables,
-                 const SearchObserver& observer) {
-        builtBeforeSolving.push_back(tables.Ready(wanted, layout));
-        tables.Want(wanted, layout);
-        return SolveBoard(cols, rows, cells, tables, observer);
+    FSolve = [&](int cols, int rows, std::span<const std::int32_t> cells,
+                 const SolveContext& context) {
+        builtBeforeSolving.push_back(context.Tables.Ready(wanted, layout));
+        context.Tables.Want(wanted, layout);
+        return SolveBoard(cols, rows, cells, context);
     };
     WatchedOutput watched(files);
     std::ostream out(&watched);

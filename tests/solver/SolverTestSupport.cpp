@@ -1,7 +1,7 @@
 #include "SolverTestSupport.h"
 
-#include "TableStore.h"
-#include "WorkerPool.h"
+#include "base/WorkerPool.h"
+#include "tables/TableStore.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,7 +35,24 @@ const Heuristic& SharedHeuristic(const Shape& shape, const TableLayout& layout) 
     static TableStore store(
         SharedTableFolder(), [](const std::string& note) { std::cerr << note << "\n"; }, {},
         &ProcessWorkers(), std::numeric_limits<std::size_t>::max());
-    return store.For(shape, layout);
+    struct Made {
+        Shape BoardShape;
+        TableLayout Layout;
+        std::unique_ptr<Heuristic> Value;
+    };
+    static std::vector<Made> made;
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
+    const auto held = std::ranges::find_if(made, [&](const Made& one) {
+        return one.BoardShape == shape && one.Layout.Patterns == layout.Patterns &&
+               one.Layout.Partitions == layout.Partitions;
+    });
+    if (held != made.end()) {
+        return *held->Value;
+    }
+    made.push_back(
+        {shape, layout, std::make_unique<Heuristic>(HeuristicFor(store, shape, layout))});
+    return *made.back().Value;
 }
 
 TemporaryFolder::TemporaryFolder() {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Heuristic.h"
-#include "Replay.h"
-#include "Shape.h"
+#include "base/Shape.h"
+#include "command/Replay.h"
+#include "search/Heuristic.h"
 
 #include <cstdint>
 #include <filesystem>

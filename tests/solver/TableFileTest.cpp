@@ -1,4 +1,4 @@
-#include "TableFile.h"
+#include "tables/TableFile.h"
 
 #include <functional>
 #include <gtest/gtest.h>

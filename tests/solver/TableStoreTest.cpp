@@ -1,8 +1,10 @@
-#include "TableStore.h"
+#include "tables/TableStore.h"
 
-#include "BoardSolver.h"
 #include "SolverTestSupport.h"
-#include "TableFile.h"
+#include "base/WorkerPool.h"
+#include "search/OptimalSolver.h"
+#include "search/Search.h"
+#include "tables/TableFile.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -73,14 +75,14 @@ TEST(TableStore, WithoutAFolderTablesAreReadyOnlyWhenHeld) {
     TableStore store(std::nullopt, [](const std::string&) {});
     EXPECT_FALSE(store.Keeps());
     EXPECT_FALSE(store.Ready(shape, layout));
-    store.For(shape, layout);
+    store.TablesFor(shape, layout.Patterns);
     EXPECT_TRUE(store.Ready(shape, layout));
 }
 
 // On a first run, with only the tables that build in seconds in the folder (copied from the
 // shared folder here, to spare the build), the answer comes from them, as short as the full
 // tables make it; the full ones are only noted for later, not built before the answer.
-TEST(SolveBoard, FirstFifteenPuzzleRunAnswersFromTheQuickTables) {
+TEST(SolveShortest, FirstFifteenPuzzleRunAnswersFromTheQuickTables) {
     const test::TemporaryFolder folder;
     const Shape shape(4, 4);
     const auto quick = QuickLayoutFor(shape);
@@ -96,7 +98,7 @@ TEST(SolveBoard, FirstFifteenPuzzleRunAnswersFromTheQuickTables) {
 
     TableStore store(folder.Path(), [](const std::string&) {});
     const std::vector<std::int32_t> values(cells.begin(), cells.begin() + shape.CellCount());
-    const Answer answer = SolveBoard(4, 4, values, store);
+    const Answer answer = SolveShortest(4, 4, values, {store, ProcessWorkers()});
     EXPECT_TRUE(answer.Shortest);
     EXPECT_EQ(answer.Tiles.size(), full.Tiles.size());
     const std::vector<std::uint8_t> tiles(answer.Tiles.begin(), answer.Tiles.end());

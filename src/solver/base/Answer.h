@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qx::solver {
+
+// What a solver gives for a board.
+struct Answer {
+    std::vector<int> Tiles; // the tiles to press, in order
+    bool Shortest = true;   // proven shortest
+    std::uint64_t Nodes = 0;
+};
+
+} // namespace qx::solver

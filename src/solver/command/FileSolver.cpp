@@ -1,0 +1,197 @@
+#include "command/FileSolver.h"
+
+#include "Plural.h"
+#include "SavedGame.h"
+#include "base/BoardSizes.h"
+#include "base/Solvability.h"
+#include "base/SystemReason.h"
+#include "command/Arrangement.h"
+#include "command/Program.h"
+#include "command/Replay.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace qx::solver {
+
+namespace {
+
+// The boards AnsweringFor does not refuse, as the message for a larger one names them.
+
+FileOutcome Failure(int status, std::string message) {
+    FileOutcome outcome;
+    outcome.Status = status;
+    outcome.Message = std::move(message);
+    return outcome;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : FDescriptor(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { ::close(FDescriptor); }
+    int Get() const { return FDescriptor; }
+
+private:
+    int FDescriptor;
+};
+
+struct FileBytes {
+    std::optional<std::vector<std::uint8_t>> Bytes;
+    std::string Problem; // why there are none
+};
+
+FileBytes ReadFile(const std::string& file) {
+    FileBytes read;
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        read.Problem = "Не удалось открыть файл: " + SystemReason(errno);
+        return read;
+    }
+    const Descriptor owner(descriptor);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        read.Problem = "Не удалось прочитать файл: " + SystemReason(errno);
+        return read;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        read.Problem = "Не удалось открыть файл: " + SystemReason(EISDIR);
+        return read;
+    }
+    int readError = 0;
+    const ByteSource source = [&](std::span<std::uint8_t> buffer) -> std::int64_t {
+        for (;;) {
+            const ssize_t got = ::read(descriptor, buffer.data(), buffer.size());
+            if (got >= 0 || errno != EINTR) {
+                readError = got < 0 ? errno : 0;
+                return got;
+            }
+        }
+    };
+    const std::uint64_t size =
+        S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
+    read.Bytes = ReadSavedGameBytes(source, size);
+    if (!read.Bytes) {
+        read.Problem = "Не удалось прочитать файл: " + SystemReason(readError);
+    }
+    return read;
+}
+
+std::string DimensionsName(const SavedGameHeader& header) {
+    return std::to_string(header.Cols) + "×" + std::to_string(header.Rows);
+}
+
+// What is wrong with `bytes`, which DecodeSavedGame refused.
+std::string DecodingProblem(std::span<const std::uint8_t> bytes) {
+    const SavedGameHeader header = ReadSavedGameHeader(bytes);
+    std::string problem;
+    switch (header.Fault) {
+    case SavedGameFault::BadWidth:
+        problem = "ширина значений " + std::to_string(header.Width) + ", а должна быть от 1 до " +
+                  std::to_string(SavedGameMaxWidth);
+        break;
+    case SavedGameFault::BadDimensions:
+        problem = "размер доски " + DimensionsName(header) + " вне пределов";
+        break;
+    case SavedGameFault::TooLarge:
+        problem = "доска " + DimensionsName(header) + " слишком велика, чтобы её хранить";
+        break;
+    case SavedGameFault::Truncated:
+    case SavedGameFault::None:
+        // Either the header is cut short, and only its own length is known, or it is whole
+        // and the cells are.
+        if (bytes.empty()) {
+            problem = "файл пуст";
+        } else {
+            const bool headerCut = header.Fault == SavedGameFault::Truncated;
+            problem =
+                "файл обрезан (" +
+                CountedNoun(static_cast<std::int64_t>(bytes.size()), {"байт", "байта", "байт"}) +
+                ", а нужно " + (headerCut ? "не меньше " : "") +
+                std::to_string(headerCut ? 1 + 3 * header.Width : header.Length) + ")";
+        }
+        break;
+    }
+    return "Файл повреждён или имеет неверный формат: " + problem;
+}
+
+// Why `answer` must not be given for `game`; empty when it reaches the goal in its moves.
+std::string AnswerProblem(const SavedGame& game, const Answer& answer) {
+    const Replay replay = ReplayOnBoard(game.Cols, game.Rows, game.Cells, answer.Tiles);
+    const std::string stated = MovesText(static_cast<std::int64_t>(answer.Tiles.size()));
+    if (!replay.Legal) {
+        return "внутренняя ошибка: в найденном решении (" + stated + ") ход " +
+               std::to_string(replay.Moves + 1) + " невозможен; решение не выведено";
+    }
+    if (!replay.Solved) {
+        return "внутренняя ошибка: найденное решение (" + stated +
+               ") не приводит к цели; решение не выведено";
+    }
+    return {};
+}
+
+std::string AnswerText(const std::string& file, const Answer& answer) {
+    std::string text = file + ": " + MovesText(static_cast<std::int64_t>(answer.Tiles.size())) +
+                       (answer.Shortest ? "" : " (не кратчайшее)") + "\n";
+    for (std::size_t i = 0; i < answer.Tiles.size(); ++i) {
+        if (i != 0) {
+            text += ' ';
+        }
+        text += std::to_string(answer.Tiles[i]);
+    }
+    text += "\n";
+    return text;
+}
+
+FileOutcome Solve(const std::string& file, const SolveContext& context, const BoardSolving& solve) {
+    FileBytes read = ReadFile(file);
+    if (!read.Bytes) {
+        return Failure(StatusCannotOpen, read.Problem);
+    }
+    const SavedGameDecoding decoding = DecodeSavedGame(*read.Bytes);
+    if (decoding.Fault != SavedGameFault::None) {
+        return Failure(StatusDamaged, DecodingProblem(*read.Bytes));
+    }
+    read.Bytes.reset();
+    const SavedGame& game = decoding.Game;
+    if (std::string problems = ArrangementProblems(game); !problems.empty()) {
+        return Failure(StatusNotABoard, std::move(problems));
+    }
+    if (!IsSolvable(game.Cols, game.Rows, game.Cells)) {
+        return Failure(StatusUnsolvable,
+                       "у этой расстановки нет решения: никакими ходами её не привести к цели");
+    }
+    if (AnsweringFor(game.Cols, game.Rows) == Answering::Refused) {
+        return Failure(StatusTooLarge, "доска " + SizeName(game.Cols, game.Rows) +
+                                           " слишком велика: решаются доски не больше " +
+                                           SizeName(MaxGridSide, MaxGridSide) +
+                                           " и все доски не более чем из " +
+                                           std::to_string(MaxCellsShortest) + " клеток");
+    }
+    const Answer answer = solve(game.Cols, game.Rows, game.Cells, context);
+    if (std::string problem = AnswerProblem(game, answer); !problem.empty()) {
+        return Failure(StatusInternal, std::move(problem));
+    }
+    FileOutcome outcome;
+    outcome.Answer = AnswerText(file, answer);
+    return outcome;
+}
+
+} // namespace
+
+FileOutcome SolveFile(const std::string& file, const SolveContext& context,
+                      const BoardSolving& solve) {
+    try {
+        return Solve(file, context, solve);
+    } catch (const std::exception& error) {
+        return Failure(StatusInternal, FailureReason(error));
+    }
+}
+
+} // namespace qx::solver

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "command/Console.h"
+#include "command/FileSolver.h"
+#include "command/Program.h"
+#include "tables/TableStore.h"
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace qx::solver {
+
+struct SolveEnvironment {
+    CacheEnvironment Cache;
+    ConsoleSettings Console;
+    BoardSolving Solve; // empty: SolveBoard
+};
+
+// qx-solve with `args` (the command line without the program name): solves the saved games
+// named one after another, in order, prints each answer to `out` as soon as it is found and
+// every problem to `err`, and returns the exit status.
+int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                    const SolveEnvironment& environment);
+
+} // namespace qx::solver

@@ -1,0 +1,661 @@
+#include "search/Search.h"
+
+#include "base/Solvability.h"
+#include "base/WorkerPool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <utility>
+
+namespace qx::solver {
+
+namespace {
+
+constexpr int Unbounded = std::numeric_limits<int>::max();
+constexpr std::size_t MaxLookups = 32;
+constexpr std::uint8_t NoSlot = 0xFF;
+
+// The work of a shared iteration is cut into pieces, so that the workers finish close together
+// however unevenly the pieces turn out: about one for every so many of the nodes the iteration
+// is expected to expand, five times as many as the one before it, and within these bounds per
+// worker. Cutting costs a little for every piece.
+constexpr std::uint64_t NodesPerPiece = 1000;
+constexpr std::uint64_t FewestPiecesPerWorker = 8;
+constexpr std::uint64_t MostPiecesPerWorker = 256;
+// How often a worker counts its nodes into the total and looks whether it should stop.
+constexpr std::uint64_t CheckEvery = 1 << 14;
+// How often the observer hears of the nodes expanded during an iteration: a few times a second.
+constexpr std::uint64_t ReportEvery = std::uint64_t{1} << 21;
+
+// What the workers of a search share: the bound being tried, the total of nodes and the
+// observer, which hears from one worker at a time.
+class SharedProgress {
+public:
+    explicit SharedProgress(const SearchObserver& observer) : FObserver(observer) {}
+
+    void Add(std::uint64_t nodes) {
+        const std::uint64_t before = FNodes.fetch_add(nodes, std::memory_order_relaxed);
+        if (FObserver && before / ReportEvery != (before + nodes) / ReportEvery) {
+            Report();
+        }
+    }
+
+    void Report() {
+        if (FObserver) {
+            const std::lock_guard lock(FMutex);
+            FObserver(SearchStatus{FBound, FNodes.load(std::memory_order_relaxed)});
+        }
+    }
+
+    void SetBound(int bound) { FBound = bound; }
+    std::uint64_t Nodes() const { return FNodes.load(std::memory_order_relaxed); }
+
+private:
+    const SearchObserver& FObserver;
+    int FBound = 0;
+    std::atomic<std::uint64_t> FNodes{0};
+    std::mutex FMutex;
+};
+
+// A position below the start from which one worker searches on: the tiles moved to reach it.
+struct Piece {
+    std::vector<std::uint8_t> Path;
+    bool Goal = false; // the goal itself, reached above the depth of the pieces
+};
+
+// One worker's search: a position whose estimate is kept up to date move by move.
+//
+// The state, consistent at every step:
+//  - FTileAt[c] is the tile on cell c (0: the empty cell) and FCellOf[t] the cell of tile t;
+//    each is the other's inverse.
+//  - FManhattan is the Manhattan distance of the position.
+//  - For each lookup k of the heuristic: FIndex[k], the index it reads for the position;
+//    FEntry[k], the entry there; FSlotOn[k][c], which of its slots (the table's tiles, in
+//    order) stands on cell c in its way of looking at the position, or NoSlot. FSum[v] is the
+//    sum of FEntry over the lookups of view v.
+// A move changes only the lookups that read the moved tile: Shifted gives the new index of each
+// from its old one. A prepared move (Child) carries the indexes, entries and sums of the
+// position it leads to; Apply swaps them in, and Undo swaps them back.
+class Searcher {
+public:
+    explicit Searcher(const Heuristic& heuristic)
+        : FShape(heuristic.BoardShape()), FViews(heuristic.ViewCount()) {
+        const auto lookups = heuristic.Lookups();
+        if (lookups.size() > MaxLookups) {
+            throw std::invalid_argument("more pattern tables than the search can follow");
+        }
+        FCount = lookups.size();
+        for (std::size_t k = 0; k < FCount; ++k) {
+            const Heuristic::Lookup& lookup = lookups[k];
+            FTable[k] = lookup.Table;
+            FBytes[k] = lookup.Table->Packed().data();
+            FBits[k] = static_cast<unsigned>(lookup.Table->EntryBits());
+            FViewsOf[k] = lookup.Views;
+            FMap[k] = lookup.Map;
+            FSource[k] = lookup.Source;
+            FSlots[k] = static_cast<std::uint8_t>(lookup.Count);
+            FWeight[k][static_cast<std::size_t>(lookup.Count - 1)] = 1;
+            for (int i = lookup.Count - 2; i >= 0; --i) {
+                FWeight[k][static_cast<std::size_t>(i)] =
+                    FWeight[k][static_cast<std::size_t>(i) + 1] *
+                    static_cast<std::uint32_t>(FShape.CellCount() - i - 1);
+            }
+            FSlotOf[k].fill(NoSlot);
+            for (int i = 0; i < lookup.Count; ++i) {
+                FSlotOf[k][lookup.Source[static_cast<std::size_t>(i)]] =
+                    static_cast<std::uint8_t>(i);
+            }
+        }
+        for (int tile = 0; tile < FShape.CellCount(); ++tile) {
+            const auto of = heuristic.LookupsOf(tile);
+            auto& mine = FLookupsOf[static_cast<std::size_t>(tile)];
+            std::copy(of.begin(), of.end(), mine.Lookup.begin());
+            mine.Count = static_cast<std::uint8_t>(of.size());
+            // A view is a partition: one of its lookups at most reads the tile.
+            mine.InView.fill(NoSlot);
+            for (std::size_t n = 0; n < of.size(); ++n) {
+                mine.Slot[n] = FSlotOf[of[n]][static_cast<std::size_t>(tile)];
+                mine.Weight[n] = FWeight[of[n]][mine.Slot[n]];
+                for (int view = 0; view < FViews; ++view) {
+                    if (((lookups[of[n]].Views >> view) & 1U) != 0) {
+                        mine.InView[static_cast<std::size_t>(view)] = static_cast<std::uint8_t>(n);
+                    }
+                }
+            }
+        }
+        for (int cell = 0; cell < FShape.CellCount(); ++cell) {
+            for (int other = 0; other < FShape.CellCount(); ++other) {
+                const int low = std::min(cell, other);
+                const int high = std::max(cell, other);
+                FBetween[static_cast<std::size_t>(cell)][static_cast<std::size_t>(other)] =
+                    high > low ? (CellMask{1} << high) - (CellMask{2} << low) : 0;
+            }
+            FNeighbours[static_cast<std::size_t>(cell)] = FShape.Neighbours(cell);
+            for (int other = 0; other < FShape.CellCount(); ++other) {
+                FDistance[static_cast<std::size_t>(cell)][static_cast<std::size_t>(other)] =
+                    static_cast<std::uint8_t>(FShape.Distance(cell, other));
+            }
+        }
+    }
+
+    void SetStart(const Cells& cells) {
+        FTileAt = cells;
+        for (int cell = 0; cell < FShape.CellCount(); ++cell) {
+            FCellOf[FTileAt[static_cast<std::size_t>(cell)]] = static_cast<std::uint8_t>(cell);
+        }
+        FManhattan = 0;
+        for (int tile = 1; tile < FShape.CellCount(); ++tile) {
+            FManhattan += Distance(FCellOf[static_cast<std::size_t>(tile)], tile - 1);
+        }
+        FSum.fill(0);
+        for (std::size_t k = 0; k < FCount; ++k) {
+            std::array<std::uint8_t, MaxCells> placement{};
+            FSlotOn[k].fill(NoSlot);
+            FOccupied[k] = 0;
+            for (std::size_t i = 0; i < FSlots[k]; ++i) {
+                placement[i] = FMap[k][FCellOf[FSource[k][i]]];
+                FSlotOn[k][placement[i]] = static_cast<std::uint8_t>(i);
+                FOccupied[k] |= CellMask{1} << placement[i];
+            }
+            FIndex[k] = PlacementIndex(placement.data(), FSlots[k], FShape.CellCount());
+            FEntry[k] = static_cast<std::uint8_t>(FTable[k]->Entry(FIndex[k]));
+            AddToViews(k, FEntry[k]);
+        }
+        FPath.clear();
+        FCameFrom = -1;
+    }
+
+    int Manhattan() const { return FManhattan; }
+    Heuristic::Sums Sums() const { return FSum; }
+    int EmptyCell() const { return FCellOf[0]; }
+    int CellOf(int tile) const { return FCellOf[static_cast<std::size_t>(tile)]; }
+    std::uint8_t TileOn(int cell) const { return FTileAt[static_cast<std::size_t>(cell)]; }
+    const std::vector<std::uint8_t>& Path() const { return FPath; }
+
+    // Searches below the current position, reached in `moves` moves, for the goal within
+    // `bound` moves in all; `cameFrom` is the cell the empty cell has just left, where it does
+    // not go straight back. False when the goal is not there, or when `stop` said to stop; the
+    // smallest total beyond the bound that was seen is then in NextBound(). `stop` is asked
+    // now and then, and may count the nodes with TakeUncounted.
+    template <typename Stop> bool Search(int moves, int cameFrom, int bound, Stop&& stop) {
+        FBound = bound;
+        FNextBound = Unbounded;
+        FStopped = false;
+        return Descend(moves, cameFrom, stop);
+    }
+
+    int NextBound() const { return FNextBound; }
+    std::uint64_t TakeUncounted() { return std::exchange(FUncounted, 0); }
+
+    // The cells from which a tile may move into the empty cell within `bound`, the position
+    // reached in `moves` moves, in the order the search tries them; each with whether the move
+    // reaches the goal. Totals beyond the bound go to NextBound() as in Search.
+    std::vector<std::pair<int, bool>> MovesWithin(int moves, int cameFrom, int bound) {
+        FBound = bound;
+        FNextBound = Unbounded;
+        std::array<Child, 4> children; // NOLINT(*-member-init): Expand sets the first ones
+        const int count = Expand(moves, cameFrom, children);
+        std::vector<std::pair<int, bool>> within;
+        for (int n = 0; n < count; ++n) {
+            const Child& child = children[static_cast<std::size_t>(n)];
+            if (child.Within) {
+                within.emplace_back(child.From, child.Manhattan == 0);
+            }
+        }
+        ++FUncounted;
+        return within;
+    }
+
+    // Makes the move of the tile on `from` into the empty cell for good.
+    void Move(int from) {
+        FBound = Unbounded;
+        const int empty = FCellOf[0];
+        Child child{};
+        Prepare(empty, from, child);
+        Judge(0, child);
+        Apply(empty, child);
+    }
+
+    // The cell the empty cell left with the last move made; -1 at the start.
+    int CameFrom() const { return FCameFrom; }
+
+private:
+    // A move from the position being expanded. Prepare fills in where it leads; Judge whether
+    // it stays within the bound; Apply makes it, keeping what Undo needs to take it back.
+    // Left uninitialised where it is made by the thousand: every field read is set first.
+    struct Child {
+        std::uint8_t From;
+        std::uint8_t Tile;
+        bool Within;
+        std::uint8_t Touched; // the lookups that read the tile: FLookupsOf[Tile]
+        int Manhattan;
+        Heuristic::Sums Sums; // the views' sums after the move
+        std::array<std::uint32_t, Heuristic::MaxLookupsOfTile> Index;
+        std::array<std::uint8_t, Heuristic::MaxLookupsOfTile> Entry;
+    };
+
+    void AddToViews(std::size_t lookup, int amount) {
+        for (unsigned views = FViewsOf[lookup]; views != 0; views &= views - 1) {
+            FSum[static_cast<std::size_t>(std::countr_zero(views))] += amount;
+        }
+    }
+
+    int Distance(int cell, int other) const {
+        return FDistance[static_cast<std::size_t>(cell)][static_cast<std::size_t>(other)];
+    }
+
+    void Note(int total) { FNextBound = std::min(FNextBound, total); }
+
+    // PatternTable::Prefetch and PatternTable::Entry, from the copies close at hand.
+    void Prefetch(std::size_t k, std::uint32_t index) const {
+        __builtin_prefetch(FBytes[k] + ((std::uint64_t{index} * FBits[k]) >> 3));
+    }
+    int EntryAt(std::size_t k, std::uint32_t index) const {
+        const std::uint64_t bit = std::uint64_t{index} * FBits[k];
+        const std::uint8_t* at = FBytes[k] + (bit >> 3);
+        const unsigned pair = at[0] | (unsigned{at[1]} << 8);
+        return static_cast<int>((pair >> (bit & 7U)) & ((1U << FBits[k]) - 1));
+    }
+
+    // The index that lookup `k` reads once its slot `slot` (of weight `weight`) has moved from
+    // cell `from` to cell `to`. Only the digits of that slot and of the later slots that stand
+    // between its two cells in the view change (see PlacementIndex): a step along a row of the
+    // view, or one past no other slot, changes one digit.
+    std::uint32_t Shifted(std::size_t k, int slot, std::uint32_t weight, int from, int to) const {
+        const int a = FMap[k][static_cast<std::size_t>(from)];
+        const int b = FMap[k][static_cast<std::size_t>(to)];
+        auto index = static_cast<std::int64_t>(FIndex[k]) + (b - a) * std::int64_t{weight};
+        CellMask between =
+            FOccupied[k] & FBetween[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+        const std::int64_t step = b > a ? 1 : -1;
+        for (; between != 0; between &= between - 1) {
+            const int other = FSlotOn[k][static_cast<std::size_t>(std::countr_zero(between))];
+            index +=
+                step * (other < slot ? -std::int64_t{weight}
+                                     : std::int64_t{FWeight[k][static_cast<std::size_t>(other)]});
+        }
+        return static_cast<std::uint32_t>(index);
+    }
+
+    // Where the move of the tile on `from` into the empty cell on `empty` leads: its Manhattan
+    // distance and the index of each view's lookup that changes. Their entries are asked of the
+    // memory at once, for all the moves of a position, before the first of them is read: they
+    // lie at random in tables larger than the caches.
+    void Prepare(int empty, int from, Child& child) const {
+        const int tile = FTileAt[static_cast<std::size_t>(from)];
+        child.From = static_cast<std::uint8_t>(from);
+        child.Tile = static_cast<std::uint8_t>(tile);
+        child.Manhattan = FManhattan - Distance(from, tile - 1) + Distance(empty, tile - 1);
+        const TouchedLookups& touched = FLookupsOf[static_cast<std::size_t>(tile)];
+        child.Touched = touched.Count;
+        for (std::size_t n = 0; n < touched.Count; ++n) {
+            const std::size_t k = touched.Lookup[n];
+            child.Index[n] = Shifted(k, touched.Slot[n], touched.Weight[n], from, empty);
+            Prefetch(k, child.Index[n]);
+        }
+    }
+
+    // Whether the prepared move stays within the bound, the position reached in `moves` moves.
+    // All the entries the move touches are read at once (their lines were fetched in Prepare)
+    // and every view's sum is brought up to date, so that a cut move notes its full estimate
+    // and a kept one carries its sums into Apply.
+    bool Judge(int moves, Child& child) {
+        const TouchedLookups& touched = FLookupsOf[child.Tile];
+        std::array<int, Heuristic::MaxLookupsOfTile> change{};
+        for (std::size_t n = 0; n < child.Touched; ++n) {
+            const std::size_t k = touched.Lookup[n];
+            child.Entry[n] = static_cast<std::uint8_t>(EntryAt(k, child.Index[n]));
+            change[n] = child.Entry[n] - FEntry[k];
+        }
+        int largest = 0;
+        for (int view = 0; view < FViews; ++view) {
+            const auto v = static_cast<std::size_t>(view);
+            const int n = touched.InView[v];
+            child.Sums[v] = FSum[v] + (n != NoSlot ? change[static_cast<std::size_t>(n)] : 0);
+            largest = std::max(largest, child.Sums[v]);
+        }
+        const int total = moves + child.Manhattan + 2 * largest;
+        if (total > FBound) {
+            Note(total);
+            return false;
+        }
+        return true;
+    }
+
+    // The moves from the position, reached in `moves` moves, prepared and judged, in the
+    // order the search tries them: by the cell the tile comes from. Returns how many.
+    int Expand(int moves, int cameFrom, std::array<Child, 4>& children) {
+        const int empty = FCellOf[0];
+        CellMask around = FNeighbours[static_cast<std::size_t>(empty)];
+        if (cameFrom >= 0) {
+            around &= ~(CellMask{1} << cameFrom);
+        }
+        int count = 0;
+        for (; around != 0; around &= around - 1) {
+            const int from = std::countr_zero(around);
+            const int tile = FTileAt[static_cast<std::size_t>(from)];
+            const int total =
+                moves + 1 + FManhattan - Distance(from, tile - 1) + Distance(empty, tile - 1);
+            if (total > FBound) {
+                Note(total);
+                continue;
+            }
+            Prepare(empty, from, children[static_cast<std::size_t>(count++)]);
+        }
+        for (int n = 0; n < count; ++n) {
+            Child& child = children[static_cast<std::size_t>(n)];
+            child.Within = Judge(moves + 1, child);
+        }
+        return count;
+    }
+
+    // Makes the move; `child` keeps what was there before, for Undo.
+    void Apply(int empty, Child& child) {
+        const int from = child.From;
+        FTileAt[static_cast<std::size_t>(empty)] = child.Tile;
+        FTileAt[static_cast<std::size_t>(from)] = 0;
+        FCellOf[child.Tile] = static_cast<std::uint8_t>(empty);
+        FCellOf[0] = static_cast<std::uint8_t>(from);
+        std::swap(FManhattan, child.Manhattan);
+        std::swap(FSum, child.Sums);
+        const TouchedLookups& touched = FLookupsOf[child.Tile];
+        for (std::size_t n = 0; n < child.Touched; ++n) {
+            const std::size_t k = touched.Lookup[n];
+            std::swap(FEntry[k], child.Entry[n]);
+            std::swap(FIndex[k], child.Index[n]);
+            auto& slotOn = FSlotOn[k];
+            const std::size_t a = FMap[k][static_cast<std::size_t>(from)];
+            const std::size_t b = FMap[k][static_cast<std::size_t>(empty)];
+            slotOn[b] = slotOn[a];
+            slotOn[a] = NoSlot;
+            FOccupied[k] ^= (CellMask{1} << a) | (CellMask{1} << b);
+        }
+        FCameFrom = empty;
+    }
+
+    // Takes back Apply(empty, child).
+    void Undo(int empty, Child& child) {
+        const int from = child.From;
+        FTileAt[static_cast<std::size_t>(from)] = child.Tile;
+        FTileAt[static_cast<std::size_t>(empty)] = 0;
+        FCellOf[child.Tile] = static_cast<std::uint8_t>(from);
+        FCellOf[0] = static_cast<std::uint8_t>(empty);
+        std::swap(FManhattan, child.Manhattan);
+        std::swap(FSum, child.Sums);
+        const TouchedLookups& touched = FLookupsOf[child.Tile];
+        for (std::size_t n = 0; n < child.Touched; ++n) {
+            const std::size_t k = touched.Lookup[n];
+            std::swap(FEntry[k], child.Entry[n]);
+            std::swap(FIndex[k], child.Index[n]);
+            auto& slotOn = FSlotOn[k];
+            const std::size_t a = FMap[k][static_cast<std::size_t>(from)];
+            const std::size_t b = FMap[k][static_cast<std::size_t>(empty)];
+            slotOn[a] = slotOn[b];
+            slotOn[b] = NoSlot;
+            FOccupied[k] ^= (CellMask{1} << a) | (CellMask{1} << b);
+        }
+    }
+
+    template <typename Stop> bool Descend(int moves, int cameFrom, Stop& stop) {
+        if (++FUncounted % CheckEvery == 0 && stop()) {
+            FStopped = true;
+        }
+        if (FStopped) {
+            return false;
+        }
+        std::array<Child, 4> children; // NOLINT(*-member-init): Expand sets the first ones
+        const int count = Expand(moves, cameFrom, children);
+        const int empty = FCellOf[0];
+        for (int n = 0; n < count; ++n) {
+            Child& child = children[static_cast<std::size_t>(n)];
+            if (!child.Within) {
+                continue;
+            }
+            Apply(empty, child);
+            FPath.push_back(FTileAt[static_cast<std::size_t>(empty)]);
+            if (FManhattan == 0 || Descend(moves + 1, empty, stop)) {
+                return true;
+            }
+            FPath.pop_back();
+            Undo(empty, child);
+        }
+        return false;
+    }
+
+    const Shape& FShape;
+    int FViews;
+    std::size_t FCount = 0; // lookups
+
+    // What the heuristic reads, copied close at hand.
+    std::array<const PatternTable*, MaxLookups> FTable{};
+    std::array<const std::uint8_t*, MaxLookups> FBytes{}; // each table's entries, packed
+    std::array<unsigned, MaxLookups> FBits{};             // and the bits of one
+    std::array<std::uint8_t, MaxLookups> FViewsOf{};      // a bit for each view the lookup is in
+    std::array<std::uint8_t, MaxLookups> FSlots{};
+    std::array<std::array<std::uint8_t, MaxCells>, MaxLookups> FMap{};
+    std::array<std::array<std::uint8_t, MaxCells>, MaxLookups> FSource{};
+    std::array<std::array<std::uint8_t, MaxCells>, MaxLookups> FSlotOf{};
+    std::array<std::array<std::uint32_t, MaxCells>, MaxLookups> FWeight{};
+    struct TouchedLookups {
+        std::array<std::uint8_t, Heuristic::MaxLookupsOfTile> Lookup{};
+        std::uint8_t Count = 0;
+        std::array<std::uint8_t, Heuristic::MaxViews> InView{};          // which of them, or NoSlot
+        std::array<std::uint8_t, Heuristic::MaxLookupsOfTile> Slot{};    // the tile's slot in each
+        std::array<std::uint32_t, Heuristic::MaxLookupsOfTile> Weight{}; // and its weight
+    };
+    std::array<TouchedLookups, MaxCells> FLookupsOf{}; // the lookups that read each tile
+    std::array<CellMask, MaxCells> FNeighbours{};
+    // The cells strictly between two cells, in cell order.
+    std::array<std::array<CellMask, MaxCells>, MaxCells> FBetween{};
+    std::array<std::array<std::uint8_t, MaxCells>, MaxCells> FDistance{};
+
+    // The position and what follows it (see above).
+    Cells FTileAt{};
+    Cells FCellOf{};
+    int FManhattan = 0;
+    std::array<std::uint32_t, MaxLookups> FIndex{};
+    std::array<std::uint8_t, MaxLookups> FEntry{};
+    std::array<std::array<std::uint8_t, MaxCells>, MaxLookups> FSlotOn{};
+    std::array<CellMask, MaxLookups> FOccupied{}; // the cells of FSlotOn that hold a slot
+    Heuristic::Sums FSum{};
+    int FCameFrom = -1;
+
+    std::vector<std::uint8_t> FPath;
+    int FBound = 0;
+    int FNextBound = Unbounded;
+    std::uint64_t FUncounted = 0;
+    bool FStopped = false;
+};
+
+// The iterations of one search, each by one worker or shared among the workers of a pool.
+class IterativeDeepening {
+public:
+    IterativeDeepening(const Heuristic& heuristic, const Cells& cells,
+                       const SearchSettings& settings)
+        : FHeuristic(heuristic), FCells(cells), FSettings(settings), FMain(heuristic),
+          FProgress(settings.Observer) {
+        FMain.SetStart(cells);
+    }
+
+    Solution Run() {
+        Solution solution;
+        solution.StartEstimate = Heuristic::Estimate(FMain.Manhattan(), FMain.Sums());
+        if (FMain.Manhattan() == 0) {
+            return solution;
+        }
+        std::uint64_t lastIteration = 0;
+        for (int bound = solution.StartEstimate; bound != Unbounded;) {
+            FProgress.SetBound(bound);
+            FProgress.Report();
+            const std::uint64_t before = FProgress.Nodes();
+            const bool share = FSettings.Pool != nullptr && FSettings.Pool->Size() > 1 &&
+                               lastIteration >= FSettings.ShareFrom;
+            std::optional<std::vector<std::uint8_t>> found =
+                share ? SharedIteration(bound, lastIteration) : LoneIteration(bound);
+            lastIteration = FProgress.Nodes() - before;
+            if (found) {
+                solution.Tiles = std::move(*found);
+                break;
+            }
+            if (OverLimit()) {
+                solution.Complete = false;
+                break;
+            }
+            // Every total beyond the bound is a lower bound on the length of the ways through
+            // its position, so the shortest way is no shorter than the smallest of them. Where
+            // a table's entries were cut down to fit its width, the estimate need not be
+            // consistent, and that smallest total can lie more than two beyond the bound.
+            bound = FNextBound;
+        }
+        solution.Nodes = FProgress.Nodes();
+        return solution;
+    }
+
+private:
+    bool OverLimit() const {
+        return FSettings.NodeLimit != 0 && FProgress.Nodes() >= FSettings.NodeLimit;
+    }
+
+    std::optional<std::vector<std::uint8_t>> LoneIteration(int bound) {
+        FMain.SetStart(FCells);
+        const auto count = [this] {
+            FProgress.Add(FMain.TakeUncounted());
+            return OverLimit();
+        };
+        const bool found = FMain.Search(0, -1, bound, count);
+        FProgress.Add(FMain.TakeUncounted());
+        FNextBound = FMain.NextBound();
+        if (found) {
+            return FMain.Path();
+        }
+        return std::nullopt;
+    }
+
+    // Plays the moves of `piece` from the start on `searcher`.
+    void Start(Searcher& searcher, const Piece& piece) const {
+        searcher.SetStart(FCells);
+        for (const std::uint8_t tile : piece.Path) {
+            searcher.Move(searcher.CellOf(tile));
+        }
+    }
+
+    // The positions at the smallest depth that gives enough pieces, in the order the search
+    // would reach them, each cut below the bound as the search cuts; the goal, where it lies
+    // above that depth, is a piece of its own in its place, so that a shortest way shorter
+    // than that depth is found too.
+    std::vector<Piece> Pieces(int bound, std::size_t wanted, int& nextBound) {
+        std::vector<Piece> pieces(1);
+        nextBound = Unbounded;
+        for (int depth = 0; pieces.size() < wanted && depth < bound; ++depth) {
+            std::vector<Piece> deeper;
+            for (const Piece& piece : pieces) {
+                if (piece.Goal) {
+                    deeper.push_back(piece);
+                    continue;
+                }
+                Start(FMain, piece);
+                for (const auto& [from, goal] : FMain.MovesWithin(depth, FMain.CameFrom(), bound)) {
+                    Piece next;
+                    next.Path = piece.Path;
+                    next.Path.push_back(FMain.TileOn(from));
+                    next.Goal = goal;
+                    deeper.push_back(std::move(next));
+                }
+                nextBound = std::min(nextBound, FMain.NextBound());
+                FProgress.Add(FMain.TakeUncounted());
+            }
+            const bool grew = deeper.size() > pieces.size();
+            pieces = std::move(deeper);
+            if (!grew) {
+                break;
+            }
+        }
+        return pieces;
+    }
+
+    // The pieces are searched by the workers in turn. The first piece, in the order of the
+    // pieces, whose search reaches the goal gives the way: the same way that one worker alone
+    // would find. A worker stops a piece once an earlier one is known to reach the goal.
+    std::optional<std::vector<std::uint8_t>> SharedIteration(int bound,
+                                                             std::uint64_t lastIteration) {
+        WorkerPool& pool = *FSettings.Pool;
+        int nextBound = Unbounded;
+        const std::uint64_t workers = pool.Size();
+        const std::uint64_t wanted =
+            std::clamp(lastIteration * 5 / NodesPerPiece, FewestPiecesPerWorker * workers,
+                       MostPiecesPerWorker * workers);
+        const std::vector<Piece> pieces =
+            Pieces(bound, static_cast<std::size_t>(wanted), nextBound);
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::size_t> first{pieces.size()}; // the first piece known to hold the goal
+        std::mutex mutex;                              // guards the two below
+        std::vector<std::uint8_t> firstPath;
+        int workersNextBound = Unbounded;
+        pool.RunOnAll([&](unsigned /*worker*/) {
+            Searcher searcher(FHeuristic);
+            int ownNextBound = Unbounded;
+            for (std::size_t n = next++; n < pieces.size() && n < first.load() && !OverLimit();
+                 n = next++) {
+                const Piece& piece = pieces[n];
+                Start(searcher, piece);
+                bool found = piece.Goal;
+                if (!found) {
+                    const auto later = [&] {
+                        FProgress.Add(searcher.TakeUncounted());
+                        return first.load(std::memory_order_relaxed) < n || OverLimit();
+                    };
+                    found = searcher.Search(static_cast<int>(piece.Path.size()),
+                                            searcher.CameFrom(), bound, later);
+                    FProgress.Add(searcher.TakeUncounted());
+                    ownNextBound = std::min(ownNextBound, searcher.NextBound());
+                }
+                if (found) {
+                    const std::lock_guard lock(mutex);
+                    if (n < first.load()) {
+                        first = n;
+                        firstPath = piece.Path;
+                        firstPath.insert(firstPath.end(), searcher.Path().begin(),
+                                         searcher.Path().end());
+                    }
+                    break;
+                }
+            }
+            const std::lock_guard lock(mutex);
+            workersNextBound = std::min(workersNextBound, ownNextBound);
+        });
+        FNextBound = std::min(nextBound, workersNextBound);
+        if (first.load() < pieces.size()) {
+            return firstPath;
+        }
+        return std::nullopt;
+    }
+
+    const Heuristic& FHeuristic;
+    Cells FCells;
+    const SearchSettings& FSettings;
+    Searcher FMain;
+    SharedProgress FProgress;
+    int FNextBound = Unbounded;
+};
+
+} // namespace
+
+Solution SolveOptimally(const Heuristic& heuristic, const Cells& cells,
+                        const SearchSettings& settings) {
+    const Shape& shape = heuristic.BoardShape();
+    std::array<std::int32_t, MaxCells> values{};
+    std::copy(cells.begin(), cells.end(), values.begin());
+    if (!IsSolvable(shape.Cols(), shape.Rows(),
+                    std::span(values.data(), static_cast<std::size_t>(shape.CellCount())))) {
+        throw std::invalid_argument("arrangement without a solution");
+    }
+    return IterativeDeepening(heuristic, cells, settings).Run();
+}
+
+} // namespace qx::solver

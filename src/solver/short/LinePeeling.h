@@ -1,0 +1,21 @@
+#pragma once
+
+#include "short/Grid.h"
+
+#include <functional>
+
+namespace qx::solver {
+
+// Whether a part of `cols` x `rows` is left to another method rather than taken apart further.
+using PartFinished = std::function<bool(int cols, int rows)>;
+
+// Brings the tiles of `part` home line by line until what is left is finished by `finished`
+// (or is a single cell), and returns what is left: the bottom-right part, every tile of which
+// has its goal in it. Each step takes the top row when the part has at least as many rows as
+// columns, else the left column, so that the part stays as square as it can. A line's tiles
+// but its last two go home one at a time, each by the fewest moves that leave the tiles
+// already placed alone; the last two go home together the same way, which finds on its own
+// the detour that two tiles at the end of a line need.
+SubBoard PeelLines(Grid& grid, SubBoard part, const PartFinished& finished);
+
+} // namespace qx::solver

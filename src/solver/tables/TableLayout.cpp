@@ -1,0 +1,81 @@
+#include "tables/TableLayout.h"
+
+#include "tables/PatternTable.h"
+
+#include <numeric>
+
+namespace qx::solver {
+
+namespace {
+
+// Pattern tables of small boards stay below this many entries; they build in a blink.
+constexpr std::uint64_t SmallTableEntries = std::uint64_t{1} << 20;
+
+} // namespace
+
+TableLayout LayoutFor(const Shape& shape) {
+    if (shape.Cols() == 4 && shape.Rows() == 4) {
+        // Three tables of seven tiles, at three bits an entry 62 MiB in all: the top seven
+        // tiles, the bottom seven, and tiles 2 to 8. They make two partitions: top and bottom
+        // (tile 8 alone), and 2 to 8 and bottom (tile 1 alone). Measured on 30 random
+        // positions with the reflected lookup (nodes on average): the first partition alone
+        // 46 000, which is the best of the 7-7-1 partitions tried (without tile 4 instead of
+        // 8: 49 000, 5: 60 000, 7: 67 000, 1: 68 000, 12: 84 000, 15: 110 000; the best 6-6-3
+        // partition: 350 000); both partitions together 27 000, where the first with a
+        // partition without tile 4 gives 30 000, without 12 36 000, without 15 38 000.
+        return {{{1, 2, 3, 4, 5, 6, 7}, {9, 10, 11, 12, 13, 14, 15}, {2, 3, 4, 5, 6, 7, 8}},
+                {{0, 1}, {2, 1}}};
+    }
+    // The other boards of 13 to 16 cells, in their wide form (the search turns a tall board
+    // into it): the tiles split into a left and a right part, which on 20 random positions
+    // expanded a tenth of the nodes that a split into rows did (5 x 3: 17 900 against
+    // 187 000).
+    if (shape.Cols() == 5 && shape.Rows() == 3) {
+        return {{{1, 2, 3, 6, 7, 11, 12}, {4, 5, 8, 9, 10, 13, 14}}, {{0, 1}}};
+    }
+    if (shape.Cols() == 7 && shape.Rows() == 2) {
+        return {{{1, 2, 3, 8, 9, 10}, {4, 5, 6, 7, 11, 12, 13}}, {{0, 1}}};
+    }
+    if (shape.Cols() == 8 && shape.Rows() == 2) {
+        // Tile 12 alone: an eight-tile table would take 250 MiB.
+        return {{{1, 2, 3, 4, 9, 10, 11}, {5, 6, 7, 8, 13, 14, 15}}, {{0, 1}}};
+    }
+    // Tiles in reading order, in groups as large as the entry limit allows.
+    TableLayout layout;
+    const int tiles = shape.CellCount() - 1;
+    int next = 1;
+    while (next <= tiles) {
+        int count = 1;
+        while (next + count <= tiles &&
+               PlacementCount(shape.CellCount(), count + 1) <= SmallTableEntries) {
+            ++count;
+        }
+        std::vector<std::uint8_t> pattern(static_cast<std::size_t>(count));
+        std::iota(pattern.begin(), pattern.end(), static_cast<std::uint8_t>(next));
+        layout.Patterns.push_back(std::move(pattern));
+        next += count;
+    }
+    layout.Partitions.emplace_back(layout.Patterns.size());
+    std::iota(layout.Partitions.back().begin(), layout.Partitions.back().end(), 0);
+    return layout;
+}
+
+TableLayout LayoutBeside(const Shape& shape) {
+    TableLayout layout = LayoutFor(shape);
+    if (shape.Cols() == 4 && shape.Rows() == 4) {
+        layout.Patterns.pop_back();
+        layout.Partitions.pop_back();
+    }
+    return layout;
+}
+
+std::optional<TableLayout> QuickLayoutFor(const Shape& shape) {
+    if (shape.Cols() == 4 && shape.Rows() == 4) {
+        // Of the 6-6-3 partitions measured, the one that expands fewest nodes: 350 000 on
+        // average on 30 random positions, with the reflected lookup.
+        return TableLayout{{{1, 2, 3, 5, 6, 7}, {4, 8, 11, 12, 14, 15}, {9, 10, 13}}, {{0, 1, 2}}};
+    }
+    return std::nullopt;
+}
+
+} // namespace qx::solver
