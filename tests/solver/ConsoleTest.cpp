@@ -55,23 +55,23 @@ TEST_F(ConsoleOnATerminal, ALongSearchShowsItsLineUntilTheResult) {
     Console console(FScreen, FScreen, Settings());
     console.BeginFile("a.qx");
     Wait(500ms);
-    console.Searching({30, 1000});
+    console.Searching({30, 1000, {}});
     EXPECT_EQ(Written(), "") << "not within the first second";
 
     Wait(700ms);
-    console.Searching({31, 2000});
+    console.Searching({31, 2000, {}});
     EXPECT_EQ(Written(), "\rqx-solve: a.qx: поиск, ходов не меньше 31, 1 с");
-    console.Searching({31, 3000});
+    console.Searching({31, 3000, {}});
     EXPECT_EQ(Occurrences(Written(), "\r"), 1U) << "nothing new to show, nothing written";
 
     Wait(64s);
-    console.Searching({40, 9000});
+    console.Searching({40, 9000, {}});
     EXPECT_EQ(Screen(), Lines{"qx-solve: a.qx: поиск, ходов не меньше 40, 1 мин 05 с"});
-    console.Searching({0, 9500});
+    console.Searching({0, 9500, {}});
     EXPECT_EQ(Screen(), Lines{"qx-solve: a.qx: поиск, 1 мин 05 с"}) << "no bound known";
 
     console.EndFile();
-    console.Searching({41, 10000});
+    console.Searching({41, 10000, {}});
     EXPECT_TRUE(console.Result("a.qx: 2 хода\n3 4\n"));
     EXPECT_EQ(Screen(), (Lines{"a.qx: 2 хода", "3 4"}));
 }
@@ -80,11 +80,11 @@ TEST_F(ConsoleOnATerminal, AMessageClearsTheLineWhichThenComesBack) {
     Console console(FScreen, FScreen, Settings());
     console.BeginFile("a.qx");
     Wait(2s);
-    console.Searching({50, 1});
+    console.Searching({50, 1, {}});
     console.Message("таблица не годится");
     EXPECT_EQ(Screen(), Lines{"qx-solve: таблица не годится"});
     Wait(1s);
-    console.Searching({52, 2});
+    console.Searching({52, 2, {}});
     EXPECT_EQ(Screen(), (Lines{"qx-solve: таблица не годится",
                                "qx-solve: a.qx: поиск, ходов не меньше 52, 3 с"}));
     EXPECT_TRUE(console.Result("a.qx: 0 ходов\n"));
@@ -133,7 +133,7 @@ TEST_F(ConsoleOnATerminal, NothingOfItWhenErrorsDoNotGoToATerminal) {
     console.BeginFile("a.qx");
     Wait(5s);
     console.Building(4, 4, 0.5);
-    console.Searching({40, 1});
+    console.Searching({40, 1, {}});
     console.Building(4, 4, 1.0);
     console.EndFile();
     EXPECT_EQ(Written(), "");
@@ -150,7 +150,7 @@ TEST_F(ConsoleOnATerminal, TheLineFitsTheTerminal) {
         Console console(FScreen, FScreen, Settings(true, 60));
         console.BeginFile(name);
         Wait(3s);
-        console.Searching({44, 1});
+        console.Searching({44, 1, {}});
         const Lines screen = Screen();
         ASSERT_EQ(screen.size(), 1U);
         EXPECT_EQ(screen[0], "qx-solve: …артия-номер-7.qx: поиск, ходов не меньше 44, 3 с");

@@ -431,7 +431,7 @@ TEST_F(SolveCommand, ALongSearchShowsItsLineOnATerminal) {
                     const SolveContext& context) {
         for (int bound = 1; bound <= 4; ++bound) {
             now += std::chrono::milliseconds(700);
-            context.Observer({bound, static_cast<std::uint64_t>(bound) * 1000});
+            context.Observer({bound, static_cast<std::uint64_t>(bound) * 1000, {}});
         }
         return SolveBoard(cols, rows, cells, context);
     };

@@ -49,7 +49,7 @@ public:
     void Report() {
         if (FObserver) {
             const std::lock_guard lock(FMutex);
-            FObserver(SearchStatus{FBound, FNodes.load(std::memory_order_relaxed)});
+            FObserver(SearchStatus{FBound, FNodes.load(std::memory_order_relaxed), {}});
         }
     }
 

@@ -87,7 +87,7 @@ public:
                 continue; // cannot lead to a placement worth keeping
             }
             if (++FExpanded % ReportEvery == 0 && FObserver) {
-                FObserver(SearchStatus{static_cast<int>(priority / 10), FExpanded});
+                FObserver(SearchStatus{static_cast<int>(priority / 10), FExpanded, {}});
             }
             if (FExpanded > FLimits.MaxNodes ||
                 (firstFoundAt != 0 && FExpanded - firstFoundAt > FLimits.MoreNodes)) {
