@@ -1,4 +1,5 @@
 #include "tables/PatternTable.h"
+#include "tables/TableBuilder.h"
 
 #include <algorithm>
 #include <deque>

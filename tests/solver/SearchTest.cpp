@@ -320,7 +320,6 @@ TEST(SolveOptimally, SharedAmongWorkersAsAlone) {
         for (WorkerPool* pool : {&two, &three}) {
             SearchSettings settings;
             settings.Pool = pool;
-            settings.ShareFrom = 0; // every iteration shared, the first included
             const Solution shared = SolveOptimally(heuristic, cells, settings);
             EXPECT_EQ(shared.Tiles, alone.Tiles) << pool->Size() << " workers";
             EXPECT_EQ(shared.StartEstimate, alone.StartEstimate);
@@ -345,16 +344,15 @@ TEST(SolveOptimally, GivesUpAtItsNodeLimit) {
     for (WorkerPool* pool : {static_cast<WorkerPool*>(nullptr), &two}) {
         SearchSettings settings;
         settings.Pool = pool;
-        settings.ShareFrom = 0;
         settings.NodeLimit = 30'000;
         const Solution cut = SolveOptimally(heuristic, cells, settings);
-        EXPECT_FALSE(cut.Complete);
+        EXPECT_EQ(cut.Outcome, SearchOutcome::GaveUp);
         EXPECT_TRUE(cut.Tiles.empty());
         EXPECT_GE(cut.Nodes, settings.NodeLimit);
         EXPECT_LT(cut.Nodes, whole.Nodes);
         settings.NodeLimit = whole.Nodes * 2;
         const Solution within = SolveOptimally(heuristic, cells, settings);
-        EXPECT_TRUE(within.Complete);
+        EXPECT_EQ(within.Outcome, SearchOutcome::Found);
         EXPECT_EQ(within.Tiles, whole.Tiles);
     }
 }
