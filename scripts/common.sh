@@ -58,12 +58,18 @@ qx_install_clang() {
 # differs between purposes is passed each time, off unless given, so that no tree keeps a
 # setting from an older configuration.
 qx_build() {
+    qx_configure "$@"
+    cmake --build "$1" --parallel "$(nproc)"
+}
+
+# qx_configure <build dir> <build type> [-D<setting>=<value>...]: qx_build's configuration
+# alone, for a tree of which only some targets are built.
+qx_configure() {
     local build_dir="$1" build_type="$2"
     shift 2
     cmake -S "$QX_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" \
         -DBUILD_TESTING=OFF -DQX_WERROR=OFF -DQX_BUILD_BENCHMARKS=OFF -DQX_SANITIZE=OFF \
-        -DQX_FUZZ=OFF "$@"
-    cmake --build "$build_dir" --parallel "$(nproc)"
+        -DQX_TSAN=OFF -DQX_FUZZ=OFF "$@"
 }
 
 # The test suite's tree, shared by test.sh, dev.sh and lint.sh: warnings are errors, and the

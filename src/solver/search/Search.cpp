@@ -128,6 +128,10 @@ public:
             }
         }
         for (int cell = 0; cell < FShape.CellCount(); ++cell) {
+            for (int other = 0; other < FShape.CellCount(); ++other) {
+                FBetween[static_cast<std::size_t>(cell)][static_cast<std::size_t>(other)] =
+                    CellsBetween(cell, other);
+            }
             FNeighbours[static_cast<std::size_t>(cell)] = FShape.Neighbours(cell);
             for (int other = 0; other < FShape.CellCount(); ++other) {
                 FDistance[static_cast<std::size_t>(cell)][static_cast<std::size_t>(other)] =
@@ -256,9 +260,12 @@ private:
     // `to` of the position, which are cells FMap[k][from] and FMap[k][to] in the lookup's way
     // of looking at it.
     std::uint32_t Shifted(std::size_t k, int slot, int from, int to) const {
-        return ShiftedIndex(FIndex[k], slot, FMap[k][static_cast<std::size_t>(from)],
-                            FMap[k][static_cast<std::size_t>(to)], FOccupied[k], FSlotOn[k].data(),
-                            FWeight[k]);
+        const int a = FMap[k][static_cast<std::size_t>(from)];
+        const int b = FMap[k][static_cast<std::size_t>(to)];
+        return ShiftedIndex(FIndex[k], slot, a, b,
+                            FOccupied[k] &
+                                FBetween[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)],
+                            FSlotOn[k].data(), FWeight[k]);
     }
 
     // Where the move of the tile on `from` into the empty cell on `empty` leads: its Manhattan
@@ -423,6 +430,7 @@ private:
     };
     std::array<TouchedLookups, MaxCells> FLookupsOf{}; // the lookups that read each tile
     std::array<CellMask, MaxCells> FNeighbours{};
+    std::array<std::array<CellMask, MaxCells>, MaxCells> FBetween{}; // CellsBetween, at hand
     std::array<std::array<std::uint8_t, MaxCells>, MaxCells> FDistance{};
 
     // The position and what follows it (see above).

@@ -48,27 +48,26 @@ inline DigitWeights DigitWeightsOf(int count, int cellCount) {
     return weights;
 }
 
-// The cells strictly between two different cells, in cell order.
+// The cells strictly between two cells, in cell order.
 inline CellMask CellsBetween(int cell, int other) {
     const auto low = static_cast<unsigned>(std::min(cell, other));
     const auto high = static_cast<unsigned>(std::max(cell, other));
-    return (CellMask{1} << high) - (CellMask{2} << low);
+    return high > low ? (CellMask{1} << high) - (CellMask{2} << low) : 0;
 }
 
 // The index of a placement once the tile of slot `slot` has moved from cell `from` to another
 // cell `to`, from the placement's index `index`. Only the digits of that slot and of the later
 // slots that stand between its two cells change: the moved slot's digit by the cells between
 // that are not taken by an earlier slot, and each of those later slots' by one. A step along a
-// row, or one past no other tile, changes one digit. `occupied` holds the cells of the
-// placement's tiles, `slotOn[c]` the slot of the tile on cell c (read on those cells only).
-inline std::uint32_t ShiftedIndex(std::uint32_t index, int slot, int from, int to,
-                                  CellMask occupied, const std::uint8_t* slotOn,
-                                  const DigitWeights& weights) {
+// row, or one past no other tile, changes one digit. `between` holds the cells of the
+// placement's tiles that lie between the two (CellsBetween), `slotOn[c]` the slot of the tile
+// on cell c (read on those cells only).
+inline std::uint32_t ShiftedIndex(std::uint32_t index, int slot, int from, int to, CellMask between,
+                                  const std::uint8_t* slotOn, const DigitWeights& weights) {
     const std::int64_t weight = weights[static_cast<std::size_t>(slot)];
     const std::int64_t step = to > from ? 1 : -1;
     auto shifted = static_cast<std::int64_t>(index) + (to - from) * weight;
-    for (CellMask between = occupied & CellsBetween(from, to); between != 0;
-         between &= between - 1) {
+    for (; between != 0; between &= between - 1) {
         const int other = slotOn[std::countr_zero(between)];
         shifted += step * (other < slot ? -weight
                                         : std::int64_t{weights[static_cast<std::size_t>(other)]});

@@ -411,7 +411,8 @@ private:
                  targets &= targets - 1) {
                 const int to = std::countr_zero(targets);
                 Move& move = moves[count++];
-                move.Index = ShiftedIndex(index, i, from, to, occupied, tileOn.data(), FWeight);
+                move.Index = ShiftedIndex(index, i, from, to, occupied & CellsBetween(from, to),
+                                          tileOn.data(), FWeight);
                 move.EmptyCell = from;
                 move.Free = (free | (CellMask{1} << from)) & ~(CellMask{1} << to);
                 __builtin_prefetch(&FReachedBits[move.Index / 64]);
