@@ -68,7 +68,8 @@ TEST(ShiftedIndex, IsTheIndexOfThePlacementAfterAStep) {
                     std::vector<std::uint8_t> moved = p;
                     moved[static_cast<std::size_t>(i)] =
                         static_cast<std::uint8_t>(std::countr_zero(to));
-                    ASSERT_EQ(ShiftedIndex(index, i, from, std::countr_zero(to),
+                    ASSERT_EQ(ShiftedIndex(index, i, weights[static_cast<std::size_t>(i)], from,
+                                           std::countr_zero(to),
                                            occupied & CellsBetween(from, std::countr_zero(to)),
                                            slotOn.data(), weights),
                               PlacementIndex(moved.data(), tiles, cells));

@@ -120,6 +120,7 @@ public:
             mine.InView.fill(NoSlot);
             for (std::size_t n = 0; n < of.size(); ++n) {
                 mine.Slot[n] = FSlotOf[of[n]][static_cast<std::size_t>(tile)];
+                mine.Weight[n] = FWeight[of[n]][mine.Slot[n]];
                 for (int view = 0; view < FViews; ++view) {
                     if (((lookups[of[n]].Views >> view) & 1U) != 0) {
                         mine.InView[static_cast<std::size_t>(view)] = static_cast<std::uint8_t>(n);
@@ -259,10 +260,10 @@ private:
     // The index that lookup `k` reads once its slot `slot` has moved from cell `from` to cell
     // `to` of the position, which are cells FMap[k][from] and FMap[k][to] in the lookup's way
     // of looking at it.
-    std::uint32_t Shifted(std::size_t k, int slot, int from, int to) const {
+    std::uint32_t Shifted(std::size_t k, int slot, std::uint32_t weight, int from, int to) const {
         const int a = FMap[k][static_cast<std::size_t>(from)];
         const int b = FMap[k][static_cast<std::size_t>(to)];
-        return ShiftedIndex(FIndex[k], slot, a, b,
+        return ShiftedIndex(FIndex[k], slot, weight, a, b,
                             FOccupied[k] &
                                 FBetween[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)],
                             FSlotOn[k].data(), FWeight[k]);
@@ -281,7 +282,7 @@ private:
         child.Touched = touched.Count;
         for (std::size_t n = 0; n < touched.Count; ++n) {
             const std::size_t k = touched.Lookup[n];
-            child.Index[n] = Shifted(k, touched.Slot[n], from, empty);
+            child.Index[n] = Shifted(k, touched.Slot[n], touched.Weight[n], from, empty);
             Prefetch(k, child.Index[n]);
         }
     }
@@ -425,8 +426,9 @@ private:
     struct TouchedLookups {
         std::array<std::uint8_t, Heuristic::MaxLookupsOfTile> Lookup{};
         std::uint8_t Count = 0;
-        std::array<std::uint8_t, Heuristic::MaxViews> InView{};       // which of them, or NoSlot
-        std::array<std::uint8_t, Heuristic::MaxLookupsOfTile> Slot{}; // the tile's slot in each
+        std::array<std::uint8_t, Heuristic::MaxViews> InView{};          // which of them, or NoSlot
+        std::array<std::uint8_t, Heuristic::MaxLookupsOfTile> Slot{};    // the tile's slot in each
+        std::array<std::uint32_t, Heuristic::MaxLookupsOfTile> Weight{}; // and its weight
     };
     std::array<TouchedLookups, MaxCells> FLookupsOf{}; // the lookups that read each tile
     std::array<CellMask, MaxCells> FNeighbours{};

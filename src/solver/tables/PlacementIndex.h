@@ -61,10 +61,12 @@ inline CellMask CellsBetween(int cell, int other) {
 // that are not taken by an earlier slot, and each of those later slots' by one. A step along a
 // row, or one past no other tile, changes one digit. `between` holds the cells of the
 // placement's tiles that lie between the two (CellsBetween), `slotOn[c]` the slot of the tile
-// on cell c (read on those cells only).
-inline std::uint32_t ShiftedIndex(std::uint32_t index, int slot, int from, int to, CellMask between,
-                                  const std::uint8_t* slotOn, const DigitWeights& weights) {
-    const std::int64_t weight = weights[static_cast<std::size_t>(slot)];
+// on cell c (read on those cells only). `slotWeight` is weights[slot], which the search keeps
+// at hand: read through `weights` it costs the search a percent of its instructions.
+inline std::uint32_t ShiftedIndex(std::uint32_t index, int slot, std::uint32_t slotWeight, int from,
+                                  int to, CellMask between, const std::uint8_t* slotOn,
+                                  const DigitWeights& weights) {
+    const std::int64_t weight = slotWeight;
     const std::int64_t step = to > from ? 1 : -1;
     auto shifted = static_cast<std::int64_t>(index) + (to - from) * weight;
     for (; between != 0; between &= between - 1) {

@@ -411,8 +411,9 @@ private:
                  targets &= targets - 1) {
                 const int to = std::countr_zero(targets);
                 Move& move = moves[count++];
-                move.Index = ShiftedIndex(index, i, from, to, occupied & CellsBetween(from, to),
-                                          tileOn.data(), FWeight);
+                move.Index =
+                    ShiftedIndex(index, i, FWeight[static_cast<std::size_t>(i)], from, to,
+                                 occupied & CellsBetween(from, to), tileOn.data(), FWeight);
                 move.EmptyCell = from;
                 move.Free = (free | (CellMask{1} << from)) & ~(CellMask{1} << to);
                 __builtin_prefetch(&FReachedBits[move.Index / 64]);
