@@ -371,6 +371,24 @@ TEST(SolveOptimally, SharedAmongWorkersAsAlone) {
             EXPECT_EQ(shared.Bounds, alone.Bounds) << pool->Size() << " workers";
         }
     }
+    // The first iterations on an 80-move position end above the depth at which the work is
+    // cut, so that the totals seen there alone give the next bound. As far as a node limit
+    // lets the searches go, they try the same bounds.
+    const Shape fifteen(4, 4);
+    const Cells hardest{0, 12, 10, 13, 15, 11, 14, 9, 3, 7, 2, 5, 4, 8, 6, 1};
+    SearchSettings limited;
+    limited.NodeLimit = 200'000;
+    const ObservedSearch alone = SolveObserved(SharedHeuristic(fifteen), hardest, limited);
+    for (WorkerPool* pool : {&two, &three}) {
+        limited.Pool = pool;
+        const ObservedSearch shared = SolveObserved(SharedHeuristic(fifteen), hardest, limited);
+        EXPECT_EQ(shared.Result.Outcome, SearchOutcome::GaveUp) << pool->Size() << " workers";
+        const std::size_t both = std::min(shared.Bounds.size(), alone.Bounds.size());
+        ASSERT_GE(both, 3U);
+        EXPECT_TRUE(
+            std::equal(shared.Bounds.begin(), shared.Bounds.begin() + both, alone.Bounds.begin()))
+            << pool->Size() << " workers";
+    }
 }
 
 // With a node limit, a search that would go further gives up with no tiles, alone or shared,

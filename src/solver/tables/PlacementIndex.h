@@ -62,7 +62,8 @@ inline CellMask CellsBetween(int cell, int other) {
 // row, or one past no other tile, changes one digit. `between` holds the cells of the
 // placement's tiles that lie between the two (CellsBetween), `slotOn[c]` the slot of the tile
 // on cell c (read on those cells only). `slotWeight` is weights[slot], which the search keeps
-// at hand: read through `weights` it costs the search a percent of its instructions.
+// at hand: read through `weights` there, it costs the search measurably more
+// (bench/solver_figures.md).
 inline std::uint32_t ShiftedIndex(std::uint32_t index, int slot, std::uint32_t slotWeight, int from,
                                   int to, CellMask between, const std::uint8_t* slotOn,
                                   const DigitWeights& weights) {
