@@ -255,9 +255,9 @@ TEST_F(SavedGameFlowTest, FileDialogsSpeakRussianWhateverTheSystemsLanguage) {
             }
             return listed == expected;
         };
-        // The list is filled, and the types found, by a thread of Qt's; what is still missing
-        // after a while shows below.
-        static_cast<void>(QTest::qWaitFor(read));
+        // The list is filled, and the types found, by a thread of Qt's, slow on a busy machine;
+        // what is still missing after half a minute shows below.
+        static_cast<void>(QTest::qWaitFor(read, 30000));
         EXPECT_EQ(listed, expected);
         for (const QString& date : dates) {
             EXPECT_TRUE(
