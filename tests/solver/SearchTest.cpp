@@ -383,8 +383,9 @@ TEST(SolveOptimally, SharedAmongWorkersAsAlone) {
         limited.Pool = pool;
         const ObservedSearch shared = SolveObserved(SharedHeuristic(fifteen), hardest, limited);
         EXPECT_EQ(shared.Result.Outcome, SearchOutcome::GaveUp) << pool->Size() << " workers";
-        const std::size_t both = std::min(shared.Bounds.size(), alone.Bounds.size());
-        ASSERT_GE(both, 3U);
+        const auto both =
+            static_cast<std::ptrdiff_t>(std::min(shared.Bounds.size(), alone.Bounds.size()));
+        ASSERT_GE(both, 3);
         EXPECT_TRUE(
             std::equal(shared.Bounds.begin(), shared.Bounds.begin() + both, alone.Bounds.begin()))
             << pool->Size() << " workers";
