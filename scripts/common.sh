@@ -121,9 +121,17 @@ qx_install_clang() {
 # differs between purposes is passed each time, off unless given, so that no tree keeps a
 # setting from an older configuration.
 qx_build() {
+    qx_configure "$@"
+    cmake --build "$1" --parallel "$(nproc)"
+}
+
+# qx_configure <build dir> <build type> [-D<setting>=<value>...]: qx_build's configuration
+# alone, for a tree of which only some targets are built.
+qx_configure() {
     local build_dir="$1" build_type="$2"
     shift 2
-    local settings=(-DQX_WERROR=OFF -DQX_BUILD_BENCHMARKS=OFF -DQX_SANITIZE=OFF -DQX_FUZZ=OFF)
+    local settings=(-DQX_WERROR=OFF -DQX_BUILD_BENCHMARKS=OFF -DQX_SANITIZE=OFF -DQX_TSAN=OFF
+        -DQX_FUZZ=OFF)
     # The fuzzing tree builds the harnesses alone: there the tests' switch means nothing, and
     # CMake would say that it was not used.
     case " $* " in
@@ -131,7 +139,6 @@ qx_build() {
     *) settings+=(-DBUILD_TESTING=OFF) ;;
     esac
     cmake -S "$QX_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "${settings[@]}" "$@"
-    cmake --build "$build_dir" --parallel "$(nproc)"
 }
 
 # The test suite's tree, shared by test.sh, dev.sh and lint.sh: warnings are errors, and the

@@ -1,6 +1,7 @@
 #include "tables/TableStore.h"
 
 #include "base/SystemReason.h"
+#include "tables/TableBuilder.h"
 #include "tables/TableFile.h"
 
 #include <algorithm>
