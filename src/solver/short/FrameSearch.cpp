@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -13,15 +14,25 @@ namespace qx::solver {
 namespace {
 
 constexpr std::uint64_t ReportEvery = std::uint64_t{1} << 20;
+// How often the search looks at the clock.
+constexpr std::uint64_t CheckEvery = std::uint64_t{1} << 12;
+// A node's state packs the cell of each tile of the group and of the empty cell, CellBits
+// each: a cell of the 5 x 5 board takes five.
 constexpr int CellBits = 5;
-constexpr int MaxGroup = 11; // tiles of a group and the empty cell fit in 64 bits
+constexpr std::uint64_t CellField = (std::uint64_t{1} << CellBits) - 1;
+static_assert(FrameSide * FrameSide <= CellField + 1);
+constexpr int MaxGroup = 11;
+static_assert((MaxGroup + 1) * CellBits <= 64, "a group and the empty cell fit in a state");
 
+// A weighted A* over the placements of a group of tiles and the empty cell (see PlaceGroup).
 class StageSearcher {
 public:
-    StageSearcher(const Cells& cells, std::span<const PatternTable* const> tables, CellMask closed,
+    StageSearcher(const Position& start, std::span<const PatternTable* const> tables,
                   const StageSearchLimits& limits, const SearchObserver& observer)
-        : FOpenCells(FShape.AllCells() & ~closed), FLimits(limits), FObserver(observer),
-          FStart(cells) {
+        : FLimits(limits), FObserver(observer), FStart(start) {
+        if (start.Cols() != FrameSide || start.Rows() != FrameSide) {
+            throw std::invalid_argument("group placed on a board other than 5 x 5");
+        }
         std::array<int, MaxCells> slotOf{};
         slotOf.fill(-1);
         for (const PatternTable* table : tables) {
@@ -53,16 +64,9 @@ public:
 
     StageSearchResult Run() {
         Placement start;
-        for (int cell = 0; cell < FShape.CellCount(); ++cell) {
-            const int tile = FStart[static_cast<std::size_t>(cell)];
-            if (tile == 0) {
-                start.Empty = static_cast<std::uint8_t>(cell);
-            }
-            for (std::size_t i = 0; i < FTiles.size(); ++i) {
-                if (FTiles[i] == tile) {
-                    start.Tile[i] = static_cast<std::uint8_t>(cell);
-                }
-            }
+        start.Empty = static_cast<std::uint8_t>(FStart.EmptyCell());
+        for (std::size_t i = 0; i < FTiles.size(); ++i) {
+            start.Tile[i] = static_cast<std::uint8_t>(FStart.CellOf(FTiles[i]));
         }
         Add(Encode(start), 0, NoParent, Estimate(start));
         StageSearchResult result;
@@ -87,10 +91,12 @@ public:
                 continue; // cannot lead to a placement worth keeping
             }
             if (++FExpanded % ReportEvery == 0 && FObserver) {
-                FObserver(SearchStatus{static_cast<int>(priority / 10), FExpanded, {}});
+                FObserver(SearchStatus{0, FExpanded, {}});
             }
             if (FExpanded > FLimits.MaxNodes ||
-                (firstFoundAt != 0 && FExpanded - firstFoundAt > FLimits.MoreNodes)) {
+                (firstFoundAt != 0 && FExpanded - firstFoundAt > FLimits.MoreNodes) ||
+                (FExpanded % CheckEvery == 0 &&
+                 std::chrono::steady_clock::now() >= FLimits.Until)) {
                 break;
             }
             if (IsHome(placement)) {
@@ -110,6 +116,7 @@ public:
         std::erase_if(result.Placements, [this](const StagePlacement& placement) {
             return static_cast<int>(placement.Tiles.size()) > FKeepUpTo;
         });
+        result.Outcome = result.Placements.empty() ? SearchOutcome::GaveUp : SearchOutcome::Found;
         result.Nodes = FExpanded;
         return result;
     }
@@ -119,10 +126,11 @@ private:
         std::array<std::uint8_t, MaxGroup> Tile{};
         std::uint8_t Empty = 0;
     };
+    // A position reached: FNodes holds each once, and its index there names it.
     struct Node {
-        std::uint64_t State = 0;
-        std::uint32_t Parent = 0;
-        std::uint16_t Moves = 0;
+        std::uint64_t State = 0;  // Encode of its placement
+        std::uint32_t Parent = 0; // the node it was last reached from by the fewest moves
+        std::uint16_t Moves = 0;  // the fewest moves it has been reached in so far
         std::uint16_t Estimate = 0;
     };
     static constexpr std::uint32_t NoParent = std::numeric_limits<std::uint32_t>::max();
@@ -137,7 +145,7 @@ private:
     Placement Decode(std::uint64_t key) const {
         Placement placement;
         for (std::size_t i = FTiles.size(); i-- > 0;) {
-            placement.Tile[i] = static_cast<std::uint8_t>(key & ((1U << CellBits) - 1));
+            placement.Tile[i] = static_cast<std::uint8_t>(key & CellField);
             key >>= CellBits;
         }
         placement.Empty = static_cast<std::uint8_t>(key);
@@ -202,8 +210,7 @@ private:
         const int moves = FNodes[index].Moves + 1;
         const int estimateHere = FNodes[index].Estimate;
         const int empty = placement.Empty;
-        for (CellMask around = FShape.Neighbours(empty) & FOpenCells; around != 0;
-             around &= around - 1) {
+        for (CellMask around = FShape.Neighbours(empty); around != 0; around &= around - 1) {
             const int from = std::countr_zero(around);
             Placement next = placement;
             next.Empty = static_cast<std::uint8_t>(from);
@@ -243,7 +250,9 @@ private:
         FLowest = std::min(FLowest, priority);
     }
 
-    // Adds a position and returns its slot value (its index plus one).
+    // Adds a position not known yet and queues it; returns its slot value (its index plus one),
+    // which the caller stores in the slot that Slot(key) gave it. The start, which no caller
+    // has a slot for, gets its slot here.
     std::uint32_t Add(std::uint64_t key, int moves, std::uint32_t parent, int estimate) {
         const auto index = static_cast<std::uint32_t>(FNodes.size());
         FNodes.push_back(
@@ -255,7 +264,9 @@ private:
         return index + 1;
     }
 
-    // The hash table's slot of `key`: the index plus one of its node, or 0 when it has none.
+    // The hash table's slot of `key`: the index plus one of its node, or 0 when it has none,
+    // where the caller stores the value Add returns. The table grows here, before the node is
+    // added: the reference stays good until the next call.
     std::uint32_t& Slot(std::uint64_t key) {
         if (FSlots.size() < 2 * (FNodes.size() + 1)) {
             Rehash(std::max<std::size_t>(std::size_t{1} << 12, FSlots.size() * 2));
@@ -296,17 +307,11 @@ private:
         for (std::uint32_t at = index; FNodes[at].Parent != NoParent; at = FNodes[at].Parent) {
             emptyCells.push_back(Decode(FNodes[at].State).Empty);
         }
-        StagePlacement placement;
-        placement.After = FStart;
-        auto empty = static_cast<int>(
-            std::find(FStart.begin(), FStart.begin() + FShape.CellCount(), 0) - FStart.begin());
+        StagePlacement placement{{}, FStart};
         std::reverse(emptyCells.begin(), emptyCells.end());
         for (const int cell : emptyCells) {
-            auto& moved = placement.After[static_cast<std::size_t>(cell)];
-            placement.Tiles.push_back(moved);
-            placement.After[static_cast<std::size_t>(empty)] = moved;
-            moved = 0;
-            empty = cell;
+            placement.Tiles.push_back(placement.After.TileAt(cell));
+            placement.After.Press(placement.Tiles.back());
         }
         return placement;
     }
@@ -320,15 +325,17 @@ private:
     };
 
     const Shape FShape{FrameSide, FrameSide};
-    std::vector<std::uint8_t> FTiles;
+    std::vector<std::uint8_t> FTiles; // the group: Placement::Tile[i] is the cell of FTiles[i]
     std::vector<Lookup> FLookups;
     bool FReflected = false;
-    CellMask FOpenCells;
     const StageSearchLimits& FLimits;
     const SearchObserver& FObserver;
-    Cells FStart;
+    Position FStart;
     std::vector<Node> FNodes;
+    // An open-addressing hash table of the nodes by state: the index plus one of a node, or 0.
     std::vector<std::uint32_t> FSlots;
+    // The nodes waiting to be expanded, by their Priority; a node may wait in several buckets
+    // once reached again by fewer moves, and only the bucket of its latest priority counts.
     std::vector<std::vector<std::uint32_t>> FOpen;
     std::size_t FLowest = 0; // no position waits in a bucket below this one
     // The most moves of a placement worth keeping: the fewest found so far and the slack.
@@ -346,10 +353,9 @@ FrameTables StageTables(TableStore& tables) {
     return {frame[0], frame[1]};
 }
 
-StageSearchResult PlaceGroup(const Cells& cells, std::span<const PatternTable* const> tables,
-                             CellMask closed, const StageSearchLimits& limits,
-                             const SearchObserver& observer) {
-    return StageSearcher(cells, tables, closed, limits, observer).Run();
+StageSearchResult PlaceGroup(const Position& start, std::span<const PatternTable* const> tables,
+                             const StageSearchLimits& limits, const SearchObserver& observer) {
+    return StageSearcher(start, tables, limits, observer).Run();
 }
 
 } // namespace qx::solver

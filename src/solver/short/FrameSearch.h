@@ -2,6 +2,8 @@
 
 #include "base/Progress.h"
 #include "base/Shape.h"
+#include "search/Position.h"
+#include "search/WaySearch.h"
 #include "tables/PatternTable.h"
 
 #include <array>
@@ -31,7 +33,7 @@ FrameTables StageTables(TableStore& tables);
 
 struct StagePlacement {
     std::vector<int> Tiles; // the tiles to press
-    Cells After{};          // the position they lead to
+    Position After;         // the position they lead to
 };
 
 struct StageSearchLimits {
@@ -47,21 +49,22 @@ struct StageSearchLimits {
     // ones, as long as the estimate leaves room for them: with a weight above one, the first
     // is seldom the shortest.
     std::uint64_t MoreNodes = 0;
+    // The search gives up at this time too.
+    Deadline Until = NoDeadline;
 };
 
 struct StageSearchResult {
-    // Empty when MaxNodes ran out before any was found.
-    std::vector<StagePlacement> Placements;
+    // GaveUp when the limits ran out before any placement was found.
+    SearchOutcome Outcome = SearchOutcome::GaveUp;
+    std::vector<StagePlacement> Placements; // when found, in the order found
     std::uint64_t Nodes = 0;
 };
 
-// Ways of bringing the tiles of `tables` (a group of at most ten) of the 5 x 5 position `cells`
-// home without moving a tile of the cells in `closed`: weighted A* over the cells of these
-// tiles and of the empty cell, guided by the tables. The other tiles are all alike here, so the
-// many ways of walking the empty cell around them to the same cell are one position, not a
-// tree of them.
-StageSearchResult PlaceGroup(const Cells& cells, std::span<const PatternTable* const> tables,
-                             CellMask closed, const StageSearchLimits& limits,
-                             const SearchObserver& observer = {});
+// Ways of bringing the tiles of `tables` (a group of at most ten) of the 5 x 5 position `start`
+// home: weighted A* over the cells of these tiles and of the empty cell, guided by the tables.
+// The other tiles are all alike here, so the many ways of walking the empty cell around them
+// to the same cell are one position, not a tree of them.
+StageSearchResult PlaceGroup(const Position& start, std::span<const PatternTable* const> tables,
+                             const StageSearchLimits& limits, const SearchObserver& observer = {});
 
 } // namespace qx::solver

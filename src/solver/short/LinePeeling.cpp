@@ -30,98 +30,118 @@ int NeighboursOf(const Grid& grid, int cell, std::array<int, 4>& around) {
     return count;
 }
 
-// Brings `tiles` (one or two) to the cells `homes` by the fewest moves that keep the empty cell
-// on the cells marked `open`: a breadth-first search over the cells of these tiles and of the
-// empty cell, in which every other tile is alike.
-void PlaceTiles(Grid& grid, std::span<const int> tiles, std::span<const int> homes,
-                const std::vector<bool>& open) {
-    const int count = static_cast<int>(tiles.size());
-    const int cells = grid.CellCount();
+// The cells of one or two tiles and of the empty cell, numbered densely: the cells as the
+// digits of a number in base `cells`, the empty cell's last.
+class TilesAndEmpty {
+public:
     struct State {
         std::array<int, 2> Tile{};
         int Empty = 0;
     };
-    const auto encode = [&](const State& state) {
-        int index = 0;
-        for (int i = 0; i < count; ++i) {
-            index = index * cells + state.Tile[static_cast<std::size_t>(i)];
+
+    TilesAndEmpty(int tiles, int cells) : FTiles(tiles), FCells(cells) {}
+
+    // How many numbers there are.
+    std::size_t Count() const {
+        std::size_t count = 1;
+        for (int i = 0; i <= FTiles; ++i) {
+            count *= static_cast<std::size_t>(FCells);
         }
-        return index * cells + state.Empty;
-    };
-    const auto decode = [&](int index) {
+        return count;
+    }
+
+    int Encode(const State& state) const {
+        int index = 0;
+        for (int i = 0; i < FTiles; ++i) {
+            index = index * FCells + state.Tile[static_cast<std::size_t>(i)];
+        }
+        return index * FCells + state.Empty;
+    }
+
+    State Decode(int index) const {
         State state;
-        state.Empty = index % cells;
-        index /= cells;
-        for (int i = count - 1; i >= 0; --i) {
-            state.Tile[static_cast<std::size_t>(i)] = index % cells;
-            index /= cells;
+        state.Empty = index % FCells;
+        index /= FCells;
+        for (int i = FTiles - 1; i >= 0; --i) {
+            state.Tile[static_cast<std::size_t>(i)] = index % FCells;
+            index /= FCells;
         }
         return state;
-    };
-    const auto placed = [&](const State& state) {
-        for (int i = 0; i < count; ++i) {
-            if (state.Tile[static_cast<std::size_t>(i)] != homes[static_cast<std::size_t>(i)]) {
+    }
+
+private:
+    int FTiles;
+    int FCells;
+};
+
+// The cells the empty cell steps on, in order, in the fewest moves that bring `tiles` (one or
+// two) to the cells `homes` while it keeps to the cells marked `open`: a breadth-first search
+// over the cells of these tiles and of the empty cell, in which every other tile is alike.
+std::vector<int> EmptyCellWay(const Grid& grid, std::span<const int> tiles,
+                              std::span<const int> homes, const std::vector<bool>& open) {
+    const TilesAndEmpty states(static_cast<int>(tiles.size()), grid.CellCount());
+    const auto placed = [&](const TilesAndEmpty::State& state) {
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            if (state.Tile[i] != homes[i]) {
                 return false;
             }
         }
         return true;
     };
-
-    State start;
-    for (int i = 0; i < count; ++i) {
-        start.Tile[static_cast<std::size_t>(i)] = grid.CellOf(tiles[static_cast<std::size_t>(i)]);
+    TilesAndEmpty::State start;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        start.Tile[i] = grid.CellOf(tiles[i]);
     }
     start.Empty = grid.EmptyCell();
     if (placed(start)) {
-        return;
+        return {};
     }
-    std::size_t states = 1;
-    for (int i = 0; i <= count; ++i) {
-        states *= static_cast<std::size_t>(cells);
-    }
-    std::vector<std::int32_t> cameFrom(states, -1);
-    std::vector<std::int32_t> queue{encode(start)};
+    // Each state reached, with the state it was first reached from; -1 for the others.
+    std::vector<std::int32_t> cameFrom(states.Count(), -1);
+    std::vector<std::int32_t> queue{states.Encode(start)};
     cameFrom[static_cast<std::size_t>(queue.front())] = queue.front();
     int goal = -1;
     std::array<int, 4> around{};
     for (std::size_t next = 0; next < queue.size() && goal < 0; ++next) {
         const int index = queue[next];
-        const State state = decode(index);
+        const TilesAndEmpty::State state = states.Decode(index);
         const int aroundCount = NeighboursOf(grid, state.Empty, around);
         for (int n = 0; n < aroundCount && goal < 0; ++n) {
             const int to = around[static_cast<std::size_t>(n)];
             if (!open[static_cast<std::size_t>(to)]) {
                 continue;
             }
-            State moved = state;
+            TilesAndEmpty::State moved = state;
             moved.Empty = to;
-            for (int i = 0; i < count; ++i) {
-                if (moved.Tile[static_cast<std::size_t>(i)] == to) {
-                    moved.Tile[static_cast<std::size_t>(i)] = state.Empty;
-                }
+            for (std::size_t i = 0; i < tiles.size(); ++i) {
+                moved.Tile[i] = moved.Tile[i] == to ? state.Empty : moved.Tile[i];
             }
-            const int movedIndex = encode(moved);
+            const int movedIndex = states.Encode(moved);
             if (cameFrom[static_cast<std::size_t>(movedIndex)] >= 0) {
                 continue;
             }
             cameFrom[static_cast<std::size_t>(movedIndex)] = index;
             queue.push_back(movedIndex);
-            if (placed(moved)) {
-                goal = movedIndex;
-            }
+            goal = placed(moved) ? movedIndex : goal;
         }
     }
     if (goal < 0) {
         throw std::logic_error("tiles that cannot be brought home");
     }
-    // The empty cell's way back from the goal; each of its steps presses the tile it enters.
     std::vector<int> emptyCells;
     for (int index = goal; cameFrom[static_cast<std::size_t>(index)] != index;
          index = cameFrom[static_cast<std::size_t>(index)]) {
-        emptyCells.push_back(decode(index).Empty);
+        emptyCells.push_back(states.Decode(index).Empty);
     }
     std::reverse(emptyCells.begin(), emptyCells.end());
-    for (const int cell : emptyCells) {
+    return emptyCells;
+}
+
+// Brings `tiles` home to `homes` as EmptyCellWay finds: each step of the empty cell presses
+// the tile it enters.
+void PlaceTiles(Grid& grid, std::span<const int> tiles, std::span<const int> homes,
+                const std::vector<bool>& open) {
+    for (const int cell : EmptyCellWay(grid, tiles, homes, open)) {
         grid.Press(cell);
     }
 }
