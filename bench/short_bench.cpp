@@ -14,7 +14,7 @@
 #include "base/WorkerPool.h"
 #include "command/BoardSolver.h"
 #include "command/Replay.h"
-#include "short/FrameSearch.h"
+#include "short/FrameBoard.h"
 #include "tables/TableStore.h"
 
 #include <algorithm>

@@ -7,7 +7,6 @@
 #include "search/OptimalSolver.h"
 #include "search/Position.h"
 #include "short/FrameBoard.h"
-#include "short/FrameSearch.h"
 #include "short/Grid.h"
 #include "short/LinePeeling.h"
 #include "short/PathShortening.h"
@@ -160,8 +159,7 @@ TEST(SolveShort, NeverShorterThanTheShortestNorItsBoundAbove) {
 // the shortest solution of the 4 x 4 board it leaves.
 TEST(SolveFrameBoard, TheBestOfItsPlacements) {
     const Shape shape(FrameSide, FrameSide);
-    const FrameTables tables = StageTables(Tables());
-    const std::array<const PatternTable*, 2> frame{tables.Row.get(), tables.Column.get()};
+    const Group frame = FrameGroup(StageTables(Tables()));
     std::mt19937 random(55);
     for (int trial = 0; trial < 1; ++trial) {
         const Position start(FrameSide, FrameSide,
@@ -170,9 +168,9 @@ TEST(SolveFrameBoard, TheBestOfItsPlacements) {
         ASSERT_EQ(way.Outcome, SearchOutcome::Found);
         EXPECT_TRUE(PositionsAlong(start, way.Tiles).back().IsGoal());
         std::size_t best = std::numeric_limits<std::size_t>::max();
-        for (const StageSearchLimits& limits : FrameSearches) {
-            const StageSearchResult placed = PlaceGroup(start, frame, limits);
-            for (const StagePlacement& placement : placed.Placements) {
+        for (const GroupSearchLimits& limits : FrameSearches) {
+            const GroupSearchResult placed = PlaceGroup(start, frame, limits);
+            for (const GroupPlacement& placement : placed.Placements) {
                 const SubBoard inner{1, 1, FrameSide - 1, FrameSide - 1};
                 const Answer rest = SolveShortest(inner.Cols, inner.Rows,
                                                   SubBoardCells(Grid(placement.After), inner),
@@ -193,17 +191,17 @@ TEST(SolveFrameBoard, TheBestOfItsPlacements) {
 TEST(PlaceGroup, FramePlacementsAreLegalAndTheFirstIsShortest) {
     const Shape shape(FrameSide, FrameSide);
     const FrameTables tables = StageTables(Tables());
-    const std::array<const PatternTable*, 2> frame{tables.Row.get(), tables.Column.get()};
+    const Group frame = FrameGroup(tables);
     std::mt19937 random(25);
     for (int trial = 0; trial < 6; ++trial) {
         const Cells walked = test::RandomWalk(shape, 24, random);
         const Position start(FrameSide, FrameSide, Values(shape, walked));
-        const StageSearchResult result = PlaceGroup(
+        const GroupSearchResult result = PlaceGroup(
             start, frame, {.WeightTenths = 10, .MaxPlacements = 4, .MaxNodes = 10'000'000});
         ASSERT_EQ(result.Outcome, SearchOutcome::Found);
         EXPECT_LE(result.Placements.front().Tiles.size(),
                   static_cast<std::size_t>(ReferenceDistance(shape, walked)));
-        for (const StagePlacement& placement : result.Placements) {
+        for (const GroupPlacement& placement : result.Placements) {
             const Position after = PositionsAlong(start, placement.Tiles).back();
             EXPECT_EQ(after, placement.After);
             for (const std::uint8_t tile : FrameRowTiles) {

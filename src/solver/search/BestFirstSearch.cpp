@@ -59,6 +59,10 @@ public:
             result.Outcome = SearchOutcome::NoWay;
             return result;
         }
+        if (FLimits.Until != NoDeadline && std::chrono::steady_clock::now() >= FLimits.Until) {
+            result.Outcome = SearchOutcome::GaveUp;
+            return result;
+        }
         Slot(FStartHash) = Add({FStartHash, NoParent, 0, 0, FStart.Estimate()});
         FPath.push_back(0);
         result.Outcome = SearchOutcome::NoWay;

@@ -2,8 +2,8 @@
 
 #include "search/Heuristic.h"
 #include "search/OptimalSolver.h"
-#include "short/FrameSearch.h"
 #include "short/Grid.h"
+#include "tables/TableStore.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,20 +17,20 @@ constexpr SubBoard Inner{1, 1, FrameSide - 1, FrameSide - 1};
 
 // A frame placement and the 4 x 4 board it leaves, with a lower bound on the moves of both.
 struct Candidate {
-    const StagePlacement* Placement = nullptr;
+    const GroupPlacement* Placement = nullptr;
     std::vector<std::int32_t> Inner; // as SubBoardCells names its tiles
     int Bound = 0;
 };
 
 // The placements of the frame of `start`, by the first of FrameSearches that finds any.
-StageSearchResult PlaceFrame(const Position& start, const SolveContext& context, Deadline until) {
-    const FrameTables frame = StageTables(context.Tables);
-    const std::array<const PatternTable*, 2> tables{frame.Row.get(), frame.Column.get()};
-    StageSearchResult placed;
+GroupSearchResult PlaceFrame(const Position& start, const SolveContext& context, Deadline until) {
+    const FrameTables tables = StageTables(context.Tables);
+    const Group frame = FrameGroup(tables);
+    GroupSearchResult placed;
     std::uint64_t nodes = 0;
-    for (StageSearchLimits limits : FrameSearches) {
+    for (GroupSearchLimits limits : FrameSearches) {
         limits.Until = until;
-        placed = PlaceGroup(start, tables, limits, context.Observer);
+        placed = PlaceGroup(start, frame, limits, context.Observer);
         nodes += placed.Nodes;
         if (placed.Outcome == SearchOutcome::Found) {
             break;
@@ -41,13 +41,13 @@ StageSearchResult PlaceFrame(const Position& start, const SolveContext& context,
 }
 
 // The placements with the 4 x 4 boards they leave, by their bounds, the lowest first.
-std::vector<Candidate> Candidates(const std::vector<StagePlacement>& placements,
+std::vector<Candidate> Candidates(const std::vector<GroupPlacement>& placements,
                                   const SolveContext& context) {
     // The 4 x 4 tables share the memory with the frame's.
     const Shape innerShape(Inner.Cols, Inner.Rows);
     const Heuristic innerBound = HeuristicFor(context.Tables, innerShape, LayoutBeside(innerShape));
     std::vector<Candidate> candidates;
-    for (const StagePlacement& placement : placements) {
+    for (const GroupPlacement& placement : placements) {
         Candidate candidate{&placement, SubBoardCells(Grid(placement.After), Inner), 0};
         Cells cells{};
         std::copy(candidate.Inner.begin(), candidate.Inner.end(), cells.begin());
@@ -61,9 +61,26 @@ std::vector<Candidate> Candidates(const std::vector<StagePlacement>& placements,
 
 } // namespace
 
+FrameTables StageTables(TableStore& tables) {
+    const std::vector<TableLease> frame = tables.TablesFor(
+        Shape(FrameSide, FrameSide),
+        {std::vector<std::uint8_t>(FrameRowTiles.begin(), FrameRowTiles.end()),
+         std::vector<std::uint8_t>(FrameColumnTiles.begin(), FrameColumnTiles.end())});
+    return {frame[0], frame[1]};
+}
+
+Group FrameGroup(const FrameTables& tables) {
+    Group frame;
+    frame.Tiles.assign(FrameRowTiles.begin(), FrameRowTiles.end());
+    frame.Tiles.insert(frame.Tiles.end(), FrameColumnTiles.begin(), FrameColumnTiles.end());
+    frame.Open.set();
+    frame.Tables = {tables.Row.get(), tables.Column.get()};
+    return frame;
+}
+
 FrameWay SolveFrameBoard(const Position& start, const SolveContext& context, Deadline until) {
     FrameWay way;
-    const StageSearchResult placed = PlaceFrame(start, context, until);
+    const GroupSearchResult placed = PlaceFrame(start, context, until);
     way.Nodes = placed.Nodes;
     if (placed.Outcome != SearchOutcome::Found) {
         return way;

@@ -8,7 +8,6 @@
 #include "short/StagedWay.h"
 
 #include <array>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -18,15 +17,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The shares of the budget, in twentieths, by the end of which each stage stops: the search
-// for a shortest solution, then searches of falling weights, which find ways near the shortest
-// for positions near the goal and nothing for the others, then the shortening of the best way.
+// The shares of the budget, in twentieths: the search for a shortest solution stops at the end
+// of the first; the searches of falling weights that follow the way in stages, which find ways
+// near the shortest for positions near the goal and nothing for the others, at the end of the
+// second, but have the third at least; the shortening of the best way stops with the budget.
 constexpr int Twentieths = 20;
-constexpr int ProofEnd = 5;
-constexpr int WeighedEnd = 9;
+constexpr int ProofEnd = 4;
+constexpr int WeighedEnd = 14;
+constexpr int WeighedAtLeast = 4;
 
-// The weights of the searches after the one for a shortest solution, in tenths: each looks
-// only for ways shorter than the best found before it.
+// The weights of those searches, in tenths: each looks only for ways shorter than the best
+// found before it.
 constexpr std::array<int, 3> FallingWeights{20, 15, 12};
 // The most positions each of them keeps: about 80 MB.
 constexpr std::uint64_t WeighedNodes = 2'000'000;
@@ -70,29 +71,65 @@ private:
     std::string FStage;
 };
 
+// The shortest way from `start` to the goal where the search finds it by `until`.
+WaySearchResult Shortest(const Position& start, Deadline until, StageTeller& teller) {
+    teller.Enter("поиск кратчайшего");
+    return FindWay(start, Position::Goal(start.Cols(), start.Rows()),
+                   {.Until = until, .Observer = [&teller](const SearchStatus& status) {
+                        teller.Enter("поиск кратчайшего: ходов не меньше " +
+                                     std::to_string(status.Bound));
+                    }});
+}
+
+// `way`, or a shorter way from `start` that the searches of FallingWeights find by `until`.
+std::vector<int> Weighed(const Position& start, std::vector<int> way, Deadline until,
+                         StageTeller& teller, std::uint64_t& nodes) {
+    for (const int weight : FallingWeights) {
+        teller.Enter("поиск решения короче " + std::to_string(way.size()) + " ходов");
+        const WaySearchResult shorter =
+            FindWayBestFirst(start, Position::Goal(start.Cols(), start.Rows()),
+                             {.WeightTenths = weight,
+                              .Below = static_cast<int>(way.size()),
+                              .MaxNodes = WeighedNodes,
+                              .Until = until,
+                              .Observer = teller.Relay()});
+        nodes += shorter.Nodes;
+        if (shorter.Outcome != SearchOutcome::Found) {
+            break;
+        }
+        way = shorter.Tiles;
+    }
+    return way;
+}
+
+// `way` from `start`, its pieces shortened by the searches of Shortenings until `until`, or
+// until it is as short as `lowerBound`.
+std::vector<int> Shortened(const Position& start, std::vector<int> way, int lowerBound,
+                           Deadline until, StageTeller& teller, std::uint64_t& nodes) {
+    for (ShorteningLimits limits : Shortenings) {
+        if (Clock::now() >= until || static_cast<int>(way.size()) <= lowerBound) {
+            break;
+        }
+        teller.Enter("сокращение решения: " + MovesText(static_cast<std::int64_t>(way.size())));
+        limits.Until = until;
+        way = ShortenPath(start, std::move(way), limits, nodes);
+    }
+    return way;
+}
+
 } // namespace
 
 Answer SolveShort(int cols, int rows, std::span<const std::int32_t> cells,
                   const SolveContext& context) {
     const Clock::time_point began = Clock::now();
-    const Deadline until = began + context.Budget;
+    const auto share = [&](int twentieths) {
+        return began + context.Budget * twentieths / Twentieths;
+    };
     const Position start(cols, rows, cells);
     StageTeller teller(context.Observer);
     Answer answer;
 
-    const auto share = [&](int twentieths) {
-        return began + context.Budget * twentieths / Twentieths;
-    };
-    const Position goal = Position::Goal(cols, rows);
-    teller.Enter("поиск кратчайшего");
-    const WaySearchLimits proofLimits{
-        .Until = share(ProofEnd),
-        .Observer =
-            [&](const SearchStatus& status) {
-                teller.Enter("поиск кратчайшего: ходов не меньше " + std::to_string(status.Bound));
-            },
-    };
-    const WaySearchResult proof = FindWay(start, goal, proofLimits);
+    const WaySearchResult proof = Shortest(start, share(ProofEnd), teller);
     answer.Nodes = proof.Nodes;
     if (proof.Outcome == SearchOutcome::Found) {
         answer.Tiles = proof.Tiles;
@@ -100,39 +137,14 @@ Answer SolveShort(int cols, int rows, std::span<const std::int32_t> cells,
     }
     answer.LowerBound = proof.LowerBound;
 
-    std::optional<std::vector<int>> best;
-    for (const int weight : FallingWeights) {
-        teller.Enter(best ? "сокращение решения: " +
-                                MovesText(static_cast<std::int64_t>(best->size()))
-                          : "поиск решения");
-        const WaySearchResult weighed =
-            FindWayBestFirst(start, goal,
-                             {.WeightTenths = weight,
-                              .Below = best ? static_cast<int>(best->size()) : 0,
-                              .MaxNodes = WeighedNodes,
-                              .Until = share(WeighedEnd),
-                              .Observer = teller.Relay()});
-        answer.Nodes += weighed.Nodes;
-        if (weighed.Outcome != SearchOutcome::Found) {
-            break;
-        }
-        best = weighed.Tiles;
-    }
-
-    if (!best) {
-        teller.Enter("решение по частям");
-        const SolveContext inner{context.Tables, context.Pool, teller.Relay(), context.Budget};
-        best = StagedWay(start, inner, until, answer.Nodes);
-    }
-    std::vector<int> way = std::move(*best);
-    for (ShorteningLimits limits : Shortenings) {
-        if (Clock::now() >= until || static_cast<int>(way.size()) <= answer.LowerBound) {
-            break;
-        }
-        teller.Enter("сокращение решения: " + MovesText(static_cast<std::int64_t>(way.size())));
-        limits.Until = until;
-        way = ShortenPath(start, std::move(way), limits, answer.Nodes);
-    }
+    teller.Enter("решение по частям");
+    const SolveContext inner{context.Tables, context.Pool, teller.Relay(), context.Budget};
+    std::vector<int> way = StagedWay(start, inner, share(Twentieths), answer.Nodes);
+    const Deadline weighedUntil =
+        std::max(share(WeighedEnd), Clock::now() + context.Budget * WeighedAtLeast / Twentieths);
+    way = Weighed(start, std::move(way), weighedUntil, teller, answer.Nodes);
+    way = Shortened(start, std::move(way), answer.LowerBound, share(Twentieths), teller,
+                    answer.Nodes);
     answer.Tiles = std::move(way);
     answer.Shortest = static_cast<int>(answer.Tiles.size()) <= answer.LowerBound;
     return answer;

@@ -3,7 +3,6 @@
 #include "base/BoardSizes.h"
 #include "search/OptimalSolver.h"
 #include "short/FrameBoard.h"
-#include "short/FrameSearch.h"
 #include "short/Grid.h"
 #include "short/LinePeeling.h"
 

@@ -1,12 +1,13 @@
-#include "short/FrameSearch.h"
+#include "short/GroupSearch.h"
 
-#include "tables/TableStore.h"
+#include "base/Shape.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace qx::solver {
@@ -16,60 +17,58 @@ namespace {
 constexpr std::uint64_t ReportEvery = std::uint64_t{1} << 20;
 // How often the search looks at the clock.
 constexpr std::uint64_t CheckEvery = std::uint64_t{1} << 12;
-// A node's state packs the cell of each tile of the group and of the empty cell, CellBits
-// each: a cell of the 5 x 5 board takes five.
-constexpr int CellBits = 5;
-constexpr std::uint64_t CellField = (std::uint64_t{1} << CellBits) - 1;
-static_assert(FrameSide * FrameSide <= CellField + 1);
-constexpr int MaxGroup = 11;
-static_assert((MaxGroup + 1) * CellBits <= 64, "a group and the empty cell fit in a state");
+// A node's state packs the cell of each tile of the group and of the empty cell into a word,
+// in as few bits each as the board's cells need: five up to MaxCells cells, seven up to
+// MaxGridCells. The largest group is the one that fits with five.
+constexpr int StateBits = 64;
+constexpr int FewCellBits = 5;
+constexpr int ManyCellBits = 7;
+static_assert(MaxCells <= 1 << FewCellBits && MaxGridCells <= 1 << ManyCellBits);
+constexpr int MaxGroup = StateBits / FewCellBits - 1;
 
 // A weighted A* over the placements of a group of tiles and the empty cell (see PlaceGroup).
-class StageSearcher {
+class GroupSearcher {
 public:
-    StageSearcher(const Position& start, std::span<const PatternTable* const> tables,
-                  const StageSearchLimits& limits, const SearchObserver& observer)
-        : FLimits(limits), FObserver(observer), FStart(start) {
-        if (start.Cols() != FrameSide || start.Rows() != FrameSide) {
-            throw std::invalid_argument("group placed on a board other than 5 x 5");
+    GroupSearcher(const Position& start, const Group& group, const GroupSearchLimits& limits,
+                  const SearchObserver& observer)
+        : FCols(start.Cols()), FCellCount(start.CellCount()),
+          FCellBits(FCellCount <= MaxCells ? FewCellBits : ManyCellBits),
+          FCellField((std::uint64_t{1} << FCellBits) - 1), FOpenCells(group.Open), FLimits(limits),
+          FObserver(observer), FStart(start) {
+        if (group.Tiles.empty() ||
+            static_cast<int>(group.Tiles.size() + 1) * FCellBits > StateBits) {
+            throw std::invalid_argument("group of tiles too large");
         }
-        std::array<int, MaxCells> slotOf{};
-        slotOf.fill(-1);
-        for (const PatternTable* table : tables) {
-            Lookup lookup{table, {}, 0};
-            for (const std::uint8_t tile : table->Tiles()) {
-                if (FTiles.size() + 1 >= MaxGroup) {
-                    throw std::invalid_argument("group of tiles too large");
+        for (const int tile : group.Tiles) {
+            if (tile < 1 || tile >= FCellCount) {
+                throw std::invalid_argument("group with a tile the board has not");
+            }
+            FTiles.push_back(static_cast<std::uint8_t>(tile));
+        }
+        for (int cell = 0; cell < FCellCount; ++cell) {
+            Neighbours& around = FNeighbours[static_cast<std::size_t>(cell)];
+            for (const int other : {cell - FCols, cell - 1, cell + 1, cell + FCols}) {
+                if (other >= 0 && other < FCellCount && start.AreNeighbours(cell, other)) {
+                    around.Cell[around.Count++] = static_cast<std::uint8_t>(other);
                 }
-                slotOf[tile] = static_cast<int>(FTiles.size());
-                lookup.Slots[lookup.Count++] = static_cast<std::uint8_t>(FTiles.size());
-                FTiles.push_back(tile);
             }
-            FLookups.push_back(lookup);
         }
-        // When the reflection about the main diagonal maps the group onto itself, the bound of
-        // the reflected position, read from the same tables, counts too when it is larger.
-        FReflected = true;
-        for (const std::uint8_t tile : FTiles) {
-            FReflected = FReflected && slotOf[static_cast<std::size_t>(Mirror(tile))] >= 0;
-        }
-        for (Lookup& lookup : FLookups) {
-            for (std::size_t i = 0; i < lookup.Count; ++i) {
-                const int mirror = Mirror(FTiles[lookup.Slots[i]]);
-                lookup.Slots[i + MaxGroup] = static_cast<std::uint8_t>(
-                    FReflected ? slotOf[static_cast<std::size_t>(mirror)] : 0);
-            }
+        if (!group.Tables.empty()) {
+            LookUp(group.Tables);
         }
     }
 
-    StageSearchResult Run() {
+    GroupSearchResult Run() {
         Placement start;
         start.Empty = static_cast<std::uint8_t>(FStart.EmptyCell());
         for (std::size_t i = 0; i < FTiles.size(); ++i) {
             start.Tile[i] = static_cast<std::uint8_t>(FStart.CellOf(FTiles[i]));
         }
+        GroupSearchResult result;
+        if (std::chrono::steady_clock::now() >= FLimits.Until) {
+            return result;
+        }
         Add(Encode(start), 0, NoParent, Estimate(start));
-        StageSearchResult result;
         std::uint64_t firstFoundAt = 0;
         while (true) {
             while (FLowest < FOpen.size() && FOpen[FLowest].empty()) {
@@ -93,7 +92,7 @@ public:
             if (++FExpanded % ReportEvery == 0 && FObserver) {
                 FObserver(SearchStatus{0, FExpanded, {}});
             }
-            if (FExpanded > FLimits.MaxNodes ||
+            if ((FLimits.MaxNodes != 0 && FExpanded > FLimits.MaxNodes) ||
                 (firstFoundAt != 0 && FExpanded - firstFoundAt > FLimits.MoreNodes) ||
                 (FExpanded % CheckEvery == 0 &&
                  std::chrono::steady_clock::now() >= FLimits.Until)) {
@@ -113,15 +112,61 @@ public:
             Expand(index, placement);
         }
         // The placements found early may have been beaten by more than the slack since.
-        std::erase_if(result.Placements, [this](const StagePlacement& placement) {
+        std::erase_if(result.Placements, [this](const GroupPlacement& placement) {
             return static_cast<int>(placement.Tiles.size()) > FKeepUpTo;
         });
-        result.Outcome = result.Placements.empty() ? SearchOutcome::GaveUp : SearchOutcome::Found;
+        if (!result.Placements.empty()) {
+            result.Outcome = SearchOutcome::Found;
+        } else if (FLowest == FOpen.size()) {
+            result.Outcome = SearchOutcome::NoWay;
+        }
         result.Nodes = FExpanded;
         return result;
     }
 
 private:
+    struct Neighbours {
+        std::array<std::uint8_t, 4> Cell{};
+        std::size_t Count = 0;
+    };
+
+    // Reads the pattern tables of the group, and with them the reflection where it maps the
+    // group onto itself.
+    void LookUp(const std::vector<const PatternTable*>& tables) {
+        FShape.emplace(FCols, FCellCount / FCols);
+        std::array<int, MaxCells> slotOf{};
+        slotOf.fill(-1);
+        for (std::size_t i = 0; i < FTiles.size(); ++i) {
+            slotOf[FTiles[i]] = static_cast<int>(i);
+        }
+        for (const PatternTable* table : tables) {
+            if (!(table->BoardShape() == *FShape)) {
+                throw std::invalid_argument("pattern table of another board");
+            }
+            Lookup lookup{table, {}, 0};
+            for (const std::uint8_t tile : table->Tiles()) {
+                if (slotOf[tile] < 0) {
+                    throw std::invalid_argument("pattern table of a tile not in the group");
+                }
+                lookup.Slots[lookup.Count++] = static_cast<std::uint8_t>(slotOf[tile]);
+            }
+            FLookups.push_back(lookup);
+        }
+        // When the reflection about the main diagonal maps the group onto itself, the bound of
+        // the reflected position, read from the same tables, counts too when it is larger.
+        FReflected = FShape->IsSquare();
+        for (const std::uint8_t tile : FTiles) {
+            FReflected = FReflected && slotOf[static_cast<std::size_t>(Mirror(tile))] >= 0;
+        }
+        for (Lookup& lookup : FLookups) {
+            for (std::size_t i = 0; i < lookup.Count; ++i) {
+                const int mirror = Mirror(FTiles[lookup.Slots[i]]);
+                lookup.Slots[i + MaxGroup] = static_cast<std::uint8_t>(
+                    FReflected ? slotOf[static_cast<std::size_t>(mirror)] : 0);
+            }
+        }
+    }
+
     struct Placement {
         std::array<std::uint8_t, MaxGroup> Tile{};
         std::uint8_t Empty = 0;
@@ -138,15 +183,15 @@ private:
     std::uint64_t Encode(const Placement& placement) const {
         std::uint64_t key = placement.Empty;
         for (std::size_t i = 0; i < FTiles.size(); ++i) {
-            key = key << CellBits | placement.Tile[i];
+            key = key << FCellBits | placement.Tile[i];
         }
         return key;
     }
     Placement Decode(std::uint64_t key) const {
         Placement placement;
         for (std::size_t i = FTiles.size(); i-- > 0;) {
-            placement.Tile[i] = static_cast<std::uint8_t>(key & CellField);
-            key >>= CellBits;
+            placement.Tile[i] = static_cast<std::uint8_t>(key & FCellField);
+            key >>= FCellBits;
         }
         placement.Empty = static_cast<std::uint8_t>(key);
         return placement;
@@ -154,7 +199,7 @@ private:
 
     bool IsHome(const Placement& placement) const {
         for (std::size_t i = 0; i < FTiles.size(); ++i) {
-            if (placement.Tile[i] != FShape.GoalCell(FTiles[i])) {
+            if (placement.Tile[i] != FTiles[i] - 1) {
                 return false;
             }
         }
@@ -162,13 +207,26 @@ private:
     }
 
     // The tile that the reflection puts in place of `tile`.
-    int Mirror(int tile) const { return FShape.Transposed(tile - 1) + 1; }
+    int Mirror(int tile) const { return FShape->Transposed(tile - 1) + 1; }
 
+    int Distance(int cellA, int cellB) const {
+        return std::abs(cellA / FCols - cellB / FCols) + std::abs(cellA % FCols - cellB % FCols);
+    }
+
+    // A lower bound on the moves left: each moves one tile of the group a cell at most, and
+    // before the first of them the empty cell must come next to a tile of the group. With the
+    // tables, their entries add what the tiles of each table cost one another.
     int Estimate(const Placement& placement) const {
         int manhattan = 0;
+        int approach = std::numeric_limits<int>::max();
         for (std::size_t i = 0; i < FTiles.size(); ++i) {
-            manhattan += FShape.Distance(placement.Tile[i], FShape.GoalCell(FTiles[i]));
+            manhattan += Distance(placement.Tile[i], FTiles[i] - 1);
+            approach = std::min(approach, Distance(placement.Empty, placement.Tile[i]) - 1);
         }
+        if (FLookups.empty()) {
+            return manhattan == 0 ? 0 : manhattan + approach;
+        }
+        const int cellCount = FShape->CellCount();
         int plain = 0;
         int reflected = 0;
         std::array<std::uint8_t, MaxGroup> cells{};
@@ -177,17 +235,16 @@ private:
             for (std::size_t i = 0; i < lookup.Count; ++i) {
                 cells[i] = placement.Tile[lookup.Slots[i]];
             }
-            plain += lookup.Table->Entry(PlacementIndex(cells.data(), count, FShape.CellCount()));
+            plain += lookup.Table->Entry(PlacementIndex(cells.data(), count, cellCount));
             if (!FReflected) {
                 continue;
             }
             // In the reflected position tile t stands on the reflection of its mirror's cell.
             for (std::size_t i = 0; i < lookup.Count; ++i) {
                 cells[i] = static_cast<std::uint8_t>(
-                    FShape.Transposed(placement.Tile[lookup.Slots[i + MaxGroup]]));
+                    FShape->Transposed(placement.Tile[lookup.Slots[i + MaxGroup]]));
             }
-            reflected +=
-                lookup.Table->Entry(PlacementIndex(cells.data(), count, FShape.CellCount()));
+            reflected += lookup.Table->Entry(PlacementIndex(cells.data(), count, cellCount));
         }
         return manhattan + 2 * std::max(plain, reflected);
     }
@@ -210,8 +267,12 @@ private:
         const int moves = FNodes[index].Moves + 1;
         const int estimateHere = FNodes[index].Estimate;
         const int empty = placement.Empty;
-        for (CellMask around = FShape.Neighbours(empty); around != 0; around &= around - 1) {
-            const int from = std::countr_zero(around);
+        const Neighbours& around = FNeighbours[static_cast<std::size_t>(empty)];
+        for (std::size_t n = 0; n < around.Count; ++n) {
+            const int from = around.Cell[n];
+            if (!FOpenCells[static_cast<std::size_t>(from)]) {
+                continue;
+            }
             Placement next = placement;
             next.Empty = static_cast<std::uint8_t>(from);
             bool groupMoved = false;
@@ -221,8 +282,8 @@ private:
                     groupMoved = true;
                 }
             }
-            // Moves of the other tiles leave the estimate as it was.
-            const int estimate = groupMoved ? Estimate(next) : estimateHere;
+            // With the tables, moves of the other tiles leave the estimate as it was.
+            const int estimate = groupMoved || FLookups.empty() ? Estimate(next) : estimateHere;
             if (moves + estimate > FKeepUpTo) {
                 continue;
             }
@@ -302,12 +363,12 @@ private:
     }
 
     // The tiles pressed on the way to node `index`, replayed from the start.
-    StagePlacement PathTo(std::uint32_t index) const {
+    GroupPlacement PathTo(std::uint32_t index) const {
         std::vector<int> emptyCells;
         for (std::uint32_t at = index; FNodes[at].Parent != NoParent; at = FNodes[at].Parent) {
             emptyCells.push_back(Decode(FNodes[at].State).Empty);
         }
-        StagePlacement placement{{}, FStart};
+        GroupPlacement placement{{}, FStart};
         std::reverse(emptyCells.begin(), emptyCells.end());
         for (const int cell : emptyCells) {
             placement.Tiles.push_back(placement.After.TileAt(cell));
@@ -324,11 +385,17 @@ private:
         std::size_t Count = 0;
     };
 
-    const Shape FShape{FrameSide, FrameSide};
+    int FCols;
+    int FCellCount;
+    int FCellBits;
+    std::uint64_t FCellField;
+    CellSet FOpenCells;
+    std::array<Neighbours, MaxGridCells> FNeighbours{};
     std::vector<std::uint8_t> FTiles; // the group: Placement::Tile[i] is the cell of FTiles[i]
+    std::optional<Shape> FShape;      // with the tables only
     std::vector<Lookup> FLookups;
     bool FReflected = false;
-    const StageSearchLimits& FLimits;
+    const GroupSearchLimits& FLimits;
     const SearchObserver& FObserver;
     Position FStart;
     std::vector<Node> FNodes;
@@ -345,17 +412,9 @@ private:
 
 } // namespace
 
-FrameTables StageTables(TableStore& tables) {
-    const std::vector<TableLease> frame = tables.TablesFor(
-        Shape(FrameSide, FrameSide),
-        {std::vector<std::uint8_t>(FrameRowTiles.begin(), FrameRowTiles.end()),
-         std::vector<std::uint8_t>(FrameColumnTiles.begin(), FrameColumnTiles.end())});
-    return {frame[0], frame[1]};
-}
-
-StageSearchResult PlaceGroup(const Position& start, std::span<const PatternTable* const> tables,
-                             const StageSearchLimits& limits, const SearchObserver& observer) {
-    return StageSearcher(start, tables, limits, observer).Run();
+GroupSearchResult PlaceGroup(const Position& start, const Group& group,
+                             const GroupSearchLimits& limits, const SearchObserver& observer) {
+    return GroupSearcher(start, group, limits, observer).Run();
 }
 
 } // namespace qx::solver
