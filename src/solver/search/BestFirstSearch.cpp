@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -25,9 +26,7 @@ const TileCellWords& HashWords() {
         TileCellWords made{};
         std::mt19937_64 random(MaxGridCells);
         for (auto& ofTile : made) {
-            for (std::uint64_t& word : ofTile) {
-                word = random();
-            }
+            std::ranges::generate(ofTile, std::ref(random));
         }
         return made;
     }();
@@ -109,7 +108,8 @@ private:
     }
 
     std::size_t Priority(int moves, int estimate) const {
-        return static_cast<std::size_t>(PlainWeight * moves + FLimits.WeightTenths * estimate);
+        const int priority = PlainWeight * moves + FLimits.WeightTenths * estimate;
+        return static_cast<std::size_t>(priority);
     }
 
     bool OverLimits() const {

@@ -55,7 +55,8 @@ ConflictBoard::ConflictBoard(const Position& from, const Position& to)
         FConflicts += FMustLeave[static_cast<std::size_t>(row)];
     }
     for (int col = 0; col < FCols; ++col) {
-        const auto line = static_cast<std::size_t>(MaxSide + col);
+        const int column = MaxSide + col;
+        const auto line = static_cast<std::size_t>(column);
         FMustLeave[line] = static_cast<std::uint8_t>(ColumnMustLeave(col));
         FConflicts += FMustLeave[line];
     }
@@ -65,7 +66,8 @@ int ConflictBoard::RowMustLeave(int row) const {
     std::array<std::uint8_t, MaxSide> order{};
     std::size_t count = 0;
     for (int col = 0; col < FCols; ++col) {
-        const int tile = FTileAt[static_cast<std::size_t>(row * FCols + col)];
+        const int cell = row * FCols + col;
+        const int tile = FTileAt[static_cast<std::size_t>(cell)];
         if (tile != 0 && FTargetRow[static_cast<std::size_t>(tile)] == row) {
             order[count++] = FTargetCol[static_cast<std::size_t>(tile)];
         }

@@ -71,8 +71,10 @@ SubBoard PeelLines(Grid& grid, SubBoard part, const PartFinished& finished) {
     }
     while (part.CellCount() > 1 && !finished(part.Cols, part.Rows)) {
         const bool row = part.Rows >= part.Cols;
+        const int length = row ? part.Cols : part.Rows;
         std::vector<int> line;
-        for (int i = 0; i < (row ? part.Cols : part.Rows); ++i) {
+        line.reserve(static_cast<std::size_t>(length));
+        for (int i = 0; i < length; ++i) {
             line.push_back(part.GridCell(grid, row ? i : i * part.Cols));
         }
         PlaceLine(grid, line, open);
