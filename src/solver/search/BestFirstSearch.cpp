@@ -1,11 +1,14 @@
 #include "search/BestFirstSearch.h"
 
+#include "search/BucketQueue.h"
 #include "search/ConflictBoard.h"
+#include "search/ReachedPositions.h"
 
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <stdexcept>
 
@@ -62,39 +65,33 @@ public:
             result.Outcome = SearchOutcome::GaveUp;
             return result;
         }
-        Slot(FStartHash) = Add({FStartHash, NoParent, 0, 0, FStart.Estimate()});
+        Reach({FStartHash, NoParent, 0, 0, FStart.Estimate()});
         FPath.push_back(0);
         result.Outcome = SearchOutcome::NoWay;
-        while (FLowest < FOpen.size()) {
-            if (FOpen[FLowest].empty()) {
-                ++FLowest;
-                continue;
-            }
-            const std::uint32_t index = FOpen[FLowest].back();
-            FOpen[FLowest].pop_back();
-            const Node node = FNodes[index];
-            if (Priority(node.Moves, node.Estimate) != FLowest) {
+        while (const std::optional<BucketQueue::Entry> next = FOpen.Pop()) {
+            const Node node = FReached[next->Item];
+            if (Priority(node.Moves, node.Estimate) != next->Priority) {
                 continue; // reached by fewer moves since, and waiting in a lower bucket
             }
             if (node.Estimate == 0) {
                 result.Outcome = SearchOutcome::Found;
-                result.Tiles = TilesTo(index);
+                result.Tiles = TilesTo(next->Item);
                 break;
             }
             if (++FExpanded % CheckEvery == 0 && OverLimits()) {
                 result.Outcome = SearchOutcome::GaveUp;
                 break;
             }
-            Expand(index);
+            Expand(next->Item);
         }
         result.Nodes = FExpanded;
         return result;
     }
 
 private:
-    // A position reached: FNodes holds each once, and its index there names it.
+    // A position reached (see ReachedPositions).
     struct Node {
-        std::uint64_t Hash = 0;
+        std::uint64_t Key = 0;    // the position's hash
         std::uint32_t Parent = 0; // the node it was last reached from by the fewest moves
         std::uint16_t Moves = 0;  // the fewest moves it has been reached in so far
         std::uint8_t Tile = 0;    // the tile pressed to reach it from its parent
@@ -124,7 +121,7 @@ private:
     // start to the position FBoard holds, to where the two ways part, and on from there.
     void MoveTo(std::uint32_t index) {
         FChain.clear();
-        for (std::uint32_t at = index; at != NoParent; at = FNodes[at].Parent) {
+        for (std::uint32_t at = index; at != NoParent; at = FReached[at].Parent) {
             FChain.push_back(at);
         }
         std::reverse(FChain.begin(), FChain.end());
@@ -139,14 +136,14 @@ private:
         }
         for (std::size_t n = shared; n < FChain.size(); ++n) {
             FSaved.emplace_back();
-            FBoard.Apply(FBoard.CellOf(FNodes[FChain[n]].Tile), FSaved.back());
+            FBoard.Apply(FBoard.CellOf(FReached[FChain[n]].Tile), FSaved.back());
             FPath.push_back(FChain[n]);
         }
     }
 
     void Expand(std::uint32_t index) {
         MoveTo(index);
-        const Node node = FNodes[index];
+        const Node node = FReached[index];
         const int moves = node.Moves + 1;
         const int empty = FBoard.EmptyCell();
         for (const std::uint8_t from : FBoard.Around(empty)) {
@@ -161,74 +158,22 @@ private:
             if (moves + estimate >= FBelow) {
                 continue;
             }
-            const std::uint64_t hash = node.Hash ^ Word(tile, from) ^ Word(tile, empty);
-            std::uint32_t& slot = Slot(hash);
-            if (slot != 0) {
-                Node& known = FNodes[slot - 1];
-                if (known.Moves <= moves) {
-                    continue;
-                }
-                known.Moves = static_cast<std::uint16_t>(moves);
-                known.Parent = index;
-                known.Tile = static_cast<std::uint8_t>(tile);
-                Push(slot - 1);
-                continue;
-            }
-            slot = Add({hash, index, static_cast<std::uint16_t>(moves),
-                        static_cast<std::uint8_t>(tile), estimate});
+            Reach({node.Key ^ Word(tile, from) ^ Word(tile, empty), index,
+                   static_cast<std::uint16_t>(moves), static_cast<std::uint8_t>(tile), estimate});
         }
     }
 
-    void Push(std::uint32_t index) {
-        const std::size_t priority = Priority(FNodes[index].Moves, FNodes[index].Estimate);
-        if (FOpen.size() <= priority) {
-            FOpen.resize(priority + 1);
-        }
-        FOpen[priority].push_back(index);
-        FLowest = std::min(FLowest, priority);
-    }
-
-    // Adds a position not known yet and queues it; returns its slot value (its index plus one),
-    // which the caller stores in the slot that Slot gave it.
-    std::uint32_t Add(const Node& node) {
-        const auto index = static_cast<std::uint32_t>(FNodes.size());
-        FNodes.push_back(node);
-        Push(index);
-        return index + 1;
-    }
-
-    // The hash table's slot of `hash`: the index plus one of its node, or 0 when it has none,
-    // where the caller stores the value Add returns. The table grows here, before the node is
-    // added: the reference stays good until the next call.
-    std::uint32_t& Slot(std::uint64_t hash) {
-        if (FSlots.size() < 2 * (FNodes.size() + 1)) {
-            Rehash(std::max<std::size_t>(std::size_t{1} << 12, FSlots.size() * 2));
-        }
-        const std::size_t mask = FSlots.size() - 1;
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            const std::uint32_t slot = FSlots[at];
-            if (slot == 0 || FNodes[slot - 1].Hash == hash) {
-                return FSlots[at];
-            }
-        }
-    }
-
-    void Rehash(std::size_t size) {
-        FSlots.assign(size, 0);
-        const std::size_t mask = size - 1;
-        for (std::uint32_t index = 0; index < FNodes.size(); ++index) {
-            std::size_t at = FNodes[index].Hash & mask;
-            while (FSlots[at] != 0) {
-                at = (at + 1) & mask;
-            }
-            FSlots[at] = index + 1;
+    // Notes `node` (see ReachedPositions::Reach), and queues it when it is new or nearer.
+    void Reach(const Node& node) {
+        if (const std::optional<std::uint32_t> index = FReached.Reach(node)) {
+            FOpen.Push(*index, Priority(node.Moves, node.Estimate));
         }
     }
 
     std::vector<int> TilesTo(std::uint32_t index) const {
         std::vector<int> tiles;
-        for (std::uint32_t at = index; FNodes[at].Parent != NoParent; at = FNodes[at].Parent) {
-            tiles.push_back(FNodes[at].Tile);
+        for (std::uint32_t at = index; FReached[at].Parent != NoParent; at = FReached[at].Parent) {
+            tiles.push_back(FReached[at].Tile);
         }
         std::reverse(tiles.begin(), tiles.end());
         return tiles;
@@ -240,13 +185,8 @@ private:
     int FBelow;
     const TileCellWords& FWords;
     std::uint64_t FStartHash = 0;
-    std::vector<Node> FNodes;
-    // An open-addressing hash table of the nodes by hash: the index plus one of a node, or 0.
-    std::vector<std::uint32_t> FSlots;
-    // The nodes waiting to be expanded, by their Priority; a node may wait in several buckets
-    // once reached again by fewer moves, and only the bucket of its latest priority counts.
-    std::vector<std::vector<std::uint32_t>> FOpen;
-    std::size_t FLowest = 0;                  // no node waits in a bucket below this one
+    ReachedPositions<Node> FReached;
+    BucketQueue FOpen;                        // the nodes waiting to be expanded, by their Priority
     std::vector<std::uint32_t> FPath;         // the nodes from the start to FBoard's position
     std::vector<ConflictBoard::Saved> FSaved; // what each move of FPath changed
     std::vector<std::uint32_t> FChain;        // reused by MoveTo

@@ -1,6 +1,8 @@
 #include "short/GroupSearch.h"
 
 #include "base/Shape.h"
+#include "search/BucketQueue.h"
+#include "search/ReachedPositions.h"
 
 #include <algorithm>
 #include <chrono>
@@ -68,20 +70,14 @@ public:
         if (std::chrono::steady_clock::now() >= FLimits.Until) {
             return result;
         }
-        Add(Encode(start), 0, NoParent, Estimate(start));
+        Reach({Encode(start), NoParent, 0, static_cast<std::uint16_t>(Estimate(start))});
         std::uint64_t firstFoundAt = 0;
-        while (true) {
-            while (FLowest < FOpen.size() && FOpen[FLowest].empty()) {
-                ++FLowest;
-            }
-            const std::size_t priority = FLowest;
-            if (priority == FOpen.size()) {
-                break;
-            }
-            const std::uint32_t index = FOpen[priority].back();
-            FOpen[priority].pop_back();
-            const Node node = FNodes[index];
-            const Placement placement = Decode(node.State);
+        bool stopped = false; // by a limit, before the search ran out of positions
+        while (const std::optional<BucketQueue::Entry> next = FOpen.Pop()) {
+            const std::uint32_t index = next->Item;
+            const std::size_t priority = next->Priority;
+            const Node node = FReached[index];
+            const Placement placement = Decode(node.Key);
             const int estimate = node.Estimate;
             if (Priority(node.Moves, estimate) != priority) {
                 continue; // reached by a shorter way since, and waiting in a lower bucket
@@ -96,6 +92,7 @@ public:
                 (firstFoundAt != 0 && FExpanded - firstFoundAt > FLimits.MoreNodes) ||
                 (FExpanded % CheckEvery == 0 &&
                  std::chrono::steady_clock::now() >= FLimits.Until)) {
+                stopped = true;
                 break;
             }
             if (IsHome(placement)) {
@@ -117,7 +114,7 @@ public:
         });
         if (!result.Placements.empty()) {
             result.Outcome = SearchOutcome::Found;
-        } else if (FLowest == FOpen.size()) {
+        } else if (!stopped) {
             result.Outcome = SearchOutcome::NoWay;
         }
         result.Nodes = FExpanded;
@@ -171,9 +168,9 @@ private:
         std::array<std::uint8_t, MaxGroup> Tile{};
         std::uint8_t Empty = 0;
     };
-    // A position reached: FNodes holds each once, and its index there names it.
+    // A position reached (see ReachedPositions).
     struct Node {
-        std::uint64_t State = 0;  // Encode of its placement
+        std::uint64_t Key = 0;    // Encode of its placement
         std::uint32_t Parent = 0; // the node it was last reached from by the fewest moves
         std::uint16_t Moves = 0;  // the fewest moves it has been reached in so far
         std::uint16_t Estimate = 0;
@@ -264,8 +261,8 @@ private:
     }
 
     void Expand(std::uint32_t index, const Placement& placement) {
-        const int moves = FNodes[index].Moves + 1;
-        const int estimateHere = FNodes[index].Estimate;
+        const int moves = FReached[index].Moves + 1;
+        const int estimateHere = FReached[index].Estimate;
         const int empty = placement.Empty;
         const Neighbours& around = FNeighbours[static_cast<std::size_t>(empty)];
         for (std::size_t n = 0; n < around.Count; ++n) {
@@ -287,86 +284,23 @@ private:
             if (moves + estimate > FKeepUpTo) {
                 continue;
             }
-            const std::uint64_t key = Encode(next);
-            std::uint32_t& slot = Slot(key);
-            if (slot != 0) {
-                Node& known = FNodes[slot - 1];
-                if (known.Moves <= moves) {
-                    continue;
-                }
-                known.Moves = static_cast<std::uint16_t>(moves);
-                known.Parent = index;
-                Push(slot - 1, Priority(moves, estimate));
-                continue;
-            }
-            slot = Add(key, moves, index, estimate);
+            Reach({Encode(next), index, static_cast<std::uint16_t>(moves),
+                   static_cast<std::uint16_t>(estimate)});
         }
     }
 
-    void Push(std::uint32_t index, std::size_t priority) {
-        if (FOpen.size() <= priority) {
-            FOpen.resize(priority + 1);
-        }
-        FOpen[priority].push_back(index);
-        FLowest = std::min(FLowest, priority);
-    }
-
-    // Adds a position not known yet and queues it; returns its slot value (its index plus one),
-    // which the caller stores in the slot that Slot(key) gave it. The start, which no caller
-    // has a slot for, gets its slot here.
-    std::uint32_t Add(std::uint64_t key, int moves, std::uint32_t parent, int estimate) {
-        const auto index = static_cast<std::uint32_t>(FNodes.size());
-        FNodes.push_back(
-            {key, parent, static_cast<std::uint16_t>(moves), static_cast<std::uint16_t>(estimate)});
-        Push(index, Priority(moves, estimate));
-        if (parent == NoParent) {
-            Slot(key) = index + 1;
-        }
-        return index + 1;
-    }
-
-    // The hash table's slot of `key`: the index plus one of its node, or 0 when it has none,
-    // where the caller stores the value Add returns. The table grows here, before the node is
-    // added: the reference stays good until the next call.
-    std::uint32_t& Slot(std::uint64_t key) {
-        if (FSlots.size() < 2 * (FNodes.size() + 1)) {
-            Rehash(std::max<std::size_t>(std::size_t{1} << 12, FSlots.size() * 2));
-        }
-        const std::size_t mask = FSlots.size() - 1;
-        for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
-            const std::uint32_t slot = FSlots[at];
-            if (slot == 0 || FNodes[slot - 1].State == key) {
-                return FSlots[at];
-            }
-        }
-    }
-
-    static std::size_t Hash(std::uint64_t key) {
-        key ^= key >> 30;
-        key *= 0xBF58476D1CE4E5B9ULL;
-        key ^= key >> 27;
-        key *= 0x94D049BB133111EBULL;
-        key ^= key >> 31;
-        return static_cast<std::size_t>(key);
-    }
-
-    void Rehash(std::size_t size) {
-        FSlots.assign(size, 0);
-        const std::size_t mask = size - 1;
-        for (std::uint32_t index = 0; index < FNodes.size(); ++index) {
-            std::size_t at = Hash(FNodes[index].State) & mask;
-            while (FSlots[at] != 0) {
-                at = (at + 1) & mask;
-            }
-            FSlots[at] = index + 1;
+    // Notes `node` (see ReachedPositions::Reach), and queues it when it is new or nearer.
+    void Reach(const Node& node) {
+        if (const std::optional<std::uint32_t> index = FReached.Reach(node)) {
+            FOpen.Push(*index, Priority(node.Moves, node.Estimate));
         }
     }
 
     // The tiles pressed on the way to node `index`, replayed from the start.
     GroupPlacement PathTo(std::uint32_t index) const {
         std::vector<int> emptyCells;
-        for (std::uint32_t at = index; FNodes[at].Parent != NoParent; at = FNodes[at].Parent) {
-            emptyCells.push_back(Decode(FNodes[at].State).Empty);
+        for (std::uint32_t at = index; FReached[at].Parent != NoParent; at = FReached[at].Parent) {
+            emptyCells.push_back(Decode(FReached[at].Key).Empty);
         }
         GroupPlacement placement{{}, FStart};
         std::reverse(emptyCells.begin(), emptyCells.end());
@@ -398,13 +332,8 @@ private:
     const GroupSearchLimits& FLimits;
     const SearchObserver& FObserver;
     Position FStart;
-    std::vector<Node> FNodes;
-    // An open-addressing hash table of the nodes by state: the index plus one of a node, or 0.
-    std::vector<std::uint32_t> FSlots;
-    // The nodes waiting to be expanded, by their Priority; a node may wait in several buckets
-    // once reached again by fewer moves, and only the bucket of its latest priority counts.
-    std::vector<std::vector<std::uint32_t>> FOpen;
-    std::size_t FLowest = 0; // no position waits in a bucket below this one
+    ReachedPositions<Node> FReached;
+    BucketQueue FOpen; // the nodes waiting to be expanded, by their Priority
     // The most moves of a placement worth keeping: the fewest found so far and the slack.
     int FKeepUpTo = std::numeric_limits<int>::max() / 2;
     std::uint64_t FExpanded = 0;
