@@ -37,7 +37,7 @@ Group FrameGroup(const FrameTables& tables);
 // weight, the sooner the search ends and the longer the placement. A weight of 2 finds the
 // frame within its budget for most positions; going on for shorter placements, and keeping
 // those up to six moves longer than the shortest, makes the whole way shorter for little time
-// (bench/short_bench.cpp).
+// (bench/short_figures.md).
 inline constexpr std::array<GroupSearchLimits, 3> FrameSearches{{
     {.WeightTenths = 20,
      .MaxPlacements = 256,

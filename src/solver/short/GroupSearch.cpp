@@ -249,8 +249,8 @@ private:
     // The order of the positions, in tenths of a move: Chen and Sturtevant's convex downward
     // priority (2019). It keeps the bound of weighted A* (no placement longer than the weight
     // times the shortest) but spends it near the goal: the estimate counts plainly at the
-    // start and with the full weight at the end. Over the published positions its placements
-    // were as short as with the weight applied evenly, found in less than half the time.
+    // start and with the full weight at the end, which finds the frame placements as short in
+    // less time (bench/short_figures.md).
     std::size_t Priority(int moves, int estimate) const {
         const double weight = FLimits.WeightTenths / 10.0;
         const double g = moves;

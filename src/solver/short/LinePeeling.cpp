@@ -12,7 +12,7 @@ namespace {
 
 // The tiles of a line brought home together, and the weight of the search for them, in tenths:
 // tiles brought home together find ways that serve several at once, and a search that grows
-// fast with each tile is kept in bounds by the weight (the figures are in bench/).
+// fast with each tile is kept in bounds by the weight (bench/short_figures.md).
 constexpr std::size_t GroupSize = 4;
 constexpr int GroupWeight = 25;
 // A search for a group that expands this many positions gives up, and its tiles go home two
