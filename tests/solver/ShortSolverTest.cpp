@@ -155,6 +155,24 @@ TEST(SolveShort, NeverShorterThanTheShortestNorItsBoundAbove) {
     }
 }
 
+// What a short answer's searches tell the observer is the stage the work is at: never a bound,
+// which would be the bound of a part (a 4 x 4 board, a window of the way), not of the answer.
+TEST(SolveShort, TellsItsStagesAndNoBoundOfAPart) {
+    std::mt19937 random(36);
+    const std::vector<std::int32_t> cells = RandomArrangement(6, 6, random);
+    std::vector<SearchStatus> told;
+    const SolveContext context{Tables(), ProcessWorkers(),
+                               [&told](const SearchStatus& status) { told.push_back(status); },
+                               std::chrono::milliseconds{200}};
+    const Answer answer = SolveShort(6, 6, cells, context);
+    EXPECT_TRUE(ReplayOnBoard(6, 6, cells, answer.Tiles).Solved);
+    ASSERT_FALSE(told.empty());
+    for (const SearchStatus& status : told) {
+        EXPECT_EQ(status.Bound, 0) << status.Stage;
+        EXPECT_FALSE(status.Stage.empty());
+    }
+}
+
 // The 5 x 5 board's way is the best of those its frame placements give: each placement with
 // the shortest solution of the 4 x 4 board it leaves.
 TEST(SolveFrameBoard, TheBestOfItsPlacements) {

@@ -85,7 +85,8 @@ WaySearchResult Shortest(const Position& start, Deadline until, StageTeller& tel
 std::vector<int> Weighed(const Position& start, std::vector<int> way, Deadline until,
                          StageTeller& teller, std::uint64_t& nodes) {
     for (const int weight : FallingWeights) {
-        teller.Enter("поиск решения короче " + std::to_string(way.size()) + " ходов");
+        teller.Enter("поиск более короткого решения, сейчас " +
+                     MovesText(static_cast<std::int64_t>(way.size())));
         const WaySearchResult shorter =
             FindWayBestFirst(start, Position::Goal(start.Cols(), start.Rows()),
                              {.WeightTenths = weight,
