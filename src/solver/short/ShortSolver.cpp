@@ -17,14 +17,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The shares of the budget, in twentieths: the search for a shortest solution stops at the end
-// of the first; the searches of falling weights that follow the way in stages, which find ways
-// near the shortest for positions near the goal and nothing for the others, at the end of the
-// second, but have the third at least; the shortening of the best way stops with the budget.
+// The shares of the budget, in twentieths, by the end of which each search stops: the one for
+// a shortest solution, then those of falling weights, which find ways near the shortest for
+// positions near the goal and nothing for the others. The way in stages follows, whatever the
+// time left, and the best way found is shortened until the budget is spent.
 constexpr int Twentieths = 20;
 constexpr int ProofEnd = 4;
-constexpr int WeighedEnd = 14;
-constexpr int WeighedAtLeast = 4;
+constexpr int WeighedEnd = 7;
 
 // The weights of those searches, in tenths: each looks only for ways shorter than the best
 // found before it.
@@ -81,12 +80,15 @@ WaySearchResult Shortest(const Position& start, Deadline until, StageTeller& tel
                     }});
 }
 
-// `way`, or a shorter way from `start` that the searches of FallingWeights find by `until`.
-std::vector<int> Weighed(const Position& start, std::vector<int> way, Deadline until,
-                         StageTeller& teller, std::uint64_t& nodes) {
+// The shortest of the ways from `start` that the searches of FallingWeights find by `until`,
+// each looking for one shorter than the one before; empty when the first finds none.
+std::vector<int> Weighed(const Position& start, Deadline until, StageTeller& teller,
+                         std::uint64_t& nodes) {
+    std::vector<int> way;
     for (const int weight : FallingWeights) {
-        teller.Enter("поиск более короткого решения, сейчас " +
-                     MovesText(static_cast<std::int64_t>(way.size())));
+        teller.Enter(way.empty() ? "поиск решения"
+                                 : "поиск более короткого решения, сейчас " +
+                                       MovesText(static_cast<std::int64_t>(way.size())));
         const WaySearchResult shorter =
             FindWayBestFirst(start, Position::Goal(start.Cols(), start.Rows()),
                              {.WeightTenths = weight,
@@ -138,14 +140,17 @@ Answer SolveShort(int cols, int rows, std::span<const std::int32_t> cells,
     }
     answer.LowerBound = proof.LowerBound;
 
-    teller.Enter("решение по частям");
-    const SolveContext inner{context.Tables, context.Pool, teller.Relay(), context.Budget};
-    std::vector<int> way = StagedWay(start, inner, share(Twentieths), answer.Nodes);
-    const Deadline weighedUntil =
-        std::max(share(WeighedEnd), Clock::now() + context.Budget * WeighedAtLeast / Twentieths);
-    way = Weighed(start, std::move(way), weighedUntil, teller, answer.Nodes);
-    way = Shortened(start, std::move(way), answer.LowerBound, share(Twentieths), teller,
-                    answer.Nodes);
+    std::vector<int> way = Weighed(start, share(WeighedEnd), teller, answer.Nodes);
+    if (way.empty() || static_cast<int>(way.size()) > answer.LowerBound) {
+        teller.Enter("решение по частям");
+        const SolveContext inner{context.Tables, context.Pool, teller.Relay(), context.Budget};
+        std::vector<int> staged = StagedWay(start, inner, share(Twentieths), answer.Nodes);
+        if (way.empty() || staged.size() < way.size()) {
+            way = std::move(staged);
+        }
+        way = Shortened(start, std::move(way), answer.LowerBound, share(Twentieths), teller,
+                        answer.Nodes);
+    }
     answer.Tiles = std::move(way);
     answer.Shortest = static_cast<int>(answer.Tiles.size()) <= answer.LowerBound;
     return answer;
