@@ -14,8 +14,10 @@ namespace {
 
 // A position that the search guided by the Manhattan distance and linear conflicts answers
 // within this many positions needs no table: a few milliseconds, less than reading the tables
-// of a board of 16 cells takes.
+// of a board of 16 cells takes. A position whose estimate is above TablelessEstimate seldom
+// is (bench/short_figures.md), and is not tried, so that a run of far positions loses no time.
 constexpr std::uint64_t TablelessNodes = 50'000;
+constexpr int TablelessEstimate = 30;
 
 } // namespace
 
@@ -29,8 +31,11 @@ Answer SolveBoard(int cols, int rows, std::span<const std::int32_t> cells,
         return SolveShort(cols, rows, cells, context);
     }
     const Position start(cols, rows, cells);
-    const WaySearchResult near =
-        FindWay(start, Position::Goal(cols, rows), {.MaxNodes = TablelessNodes, .Observer = {}});
+    const Position goal = Position::Goal(cols, rows);
+    if (ConflictEstimate(start, goal) > TablelessEstimate) {
+        return SolveShortest(cols, rows, cells, context);
+    }
+    const WaySearchResult near = FindWay(start, goal, {.MaxNodes = TablelessNodes, .Observer = {}});
     if (near.Outcome == SearchOutcome::Found) {
         return {near.Tiles, true, 0, near.Nodes};
     }
