@@ -22,8 +22,8 @@ using Clock = std::chrono::steady_clock;
 // positions near the goal and nothing for the others. The way in stages follows, whatever the
 // time left, and the best way found is shortened until the budget is spent.
 constexpr int Twentieths = 20;
-constexpr int ProofEnd = 4;
-constexpr int WeighedEnd = 7;
+constexpr int ProofEnd = 3;
+constexpr int WeighedEnd = 6;
 
 // The weights of those searches, in tenths: each looks only for ways shorter than the best
 // found before it.
