@@ -1,14 +1,20 @@
-// The short solutions of qx-solve: the 50 published 5 x 5 positions of Korf and Felner, each
-// with its time and its length against the proven shortest, then one random position of each
-// of a few other sizes. Every solution is replayed before it counts.
+// The short answers of qx-solve for boards over 16 cells, as the command gives them (SolveBoard),
+// each replayed before it counts:
+//  - positions a few dozen moves from the goal on ten board sizes (short_walks.txt, made by
+//    qx_walk_truth), against their proven shortest lengths: the total length against the
+//    total shortest, the largest ratio, how many answers are proven shortest;
+//  - the 50 published 5 x 5 positions of Korf and Felner, each against its proven shortest;
+//  - random positions of larger boards, against the lower bound the answer states.
 //
-//   qx_short_bench [--count N]   N: how many of the 5 x 5 positions (all 50 by default)
+//   qx_short_bench [--count N] [--budget MS]
+//     N: how many of the 5 x 5 positions (all 50 by default); MS: the budget of each board
+//     (ShortAnswerBudget by default)
 #include "KorfFelner.h"
 #include "base/Solvability.h"
 #include "base/WorkerPool.h"
 #include "command/BoardSolver.h"
-#include "short/FrameSearch.h"
-#include "short/Grid.h"
+#include "command/Replay.h"
+#include "short/FrameBoard.h"
 #include "tables/TableStore.h"
 
 #include <algorithm>
@@ -16,7 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,102 +41,200 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// Whether `tiles` pressed from `cells` are legal moves that end in the goal.
-bool Replays(int cols, int rows, const std::vector<std::int32_t>& cells,
-             const std::vector<int>& tiles) {
-    Grid grid(cols, rows, cells);
-    try {
-        for (const int tile : tiles) {
-            grid.PressTile(tile);
-        }
-    } catch (const std::exception&) {
-        return false;
-    }
-    return grid.IsSolved();
+struct Board {
+    int Cols = 0;
+    int Rows = 0;
+    std::vector<std::int32_t> Cells;
+    int Shortest = 0; // 0: not known
+};
+
+struct Solved {
+    Answer Result;
+    double Seconds = 0;
+    bool Replays = false;
+};
+
+Solved Solve(const Board& board, const SolveContext& context) {
+    const Clock::time_point start = Clock::now();
+    Solved solved{SolveBoard(board.Cols, board.Rows, board.Cells, context), 0, false};
+    solved.Seconds = Seconds(start);
+    const Replay replay = ReplayOnBoard(board.Cols, board.Rows, board.Cells, solved.Result.Tiles);
+    solved.Replays = replay.Legal && replay.Solved;
+    return solved;
 }
 
-std::vector<std::int32_t> RandomPosition(int cols, int rows, std::mt19937& random) {
-    std::vector<std::int32_t> cells(static_cast<std::size_t>(cols * rows));
-    for (std::size_t cell = 0; cell < cells.size(); ++cell) {
-        cells[cell] = static_cast<std::int32_t>(cell);
+std::vector<Board> ReadWalks(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    std::vector<Board> boards;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        Board board;
+        int steps = 0;
+        fields >> board.Cols >> board.Rows >> board.Shortest >> steps;
+        for (std::int32_t tile = 0; fields >> tile;) {
+            board.Cells.push_back(tile);
+        }
+        boards.push_back(std::move(board));
+    }
+    return boards;
+}
+
+Board RandomBoard(int cols, int rows, std::mt19937& random) {
+    Board board{cols, rows, std::vector<std::int32_t>(static_cast<std::size_t>(cols * rows)), 0};
+    for (std::size_t cell = 0; cell < board.Cells.size(); ++cell) {
+        board.Cells[cell] = static_cast<std::int32_t>(cell);
     }
     do {
-        std::shuffle(cells.begin(), cells.end(), random);
-    } while (!IsSolvable(cols, rows, cells));
-    return cells;
+        std::shuffle(board.Cells.begin(), board.Cells.end(), random);
+    } while (!IsSolvable(cols, rows, board.Cells));
+    return board;
+}
+
+// Sums over a set of answers.
+struct Tally {
+    int Count = 0;
+    double Length = 0;
+    double Shortest = 0; // or the lower bound, where the shortest is not known
+    double WorstRatio = 0;
+    int Proven = 0;
+    double Seconds = 0;
+    double LongestTime = 0;
+
+    void Add(const Solved& solved, int shortest) {
+        const auto length = static_cast<double>(solved.Result.Tiles.size());
+        ++Count;
+        Length += length;
+        Shortest += shortest;
+        WorstRatio = std::max(WorstRatio, shortest > 0 ? length / shortest : 1.0);
+        Proven += solved.Result.Shortest ? 1 : 0;
+        Seconds += solved.Seconds;
+        LongestTime = std::max(LongestTime, solved.Seconds);
+    }
+    void Print(const std::string& name) const {
+        std::printf("%-8s %3d %9.1f %9.1f %7.4f %7.3f %6d %8.3f %8.3f\n", name.c_str(), Count,
+                    Length / Count, Shortest / Count, Length / Shortest, WorstRatio, Proven,
+                    Seconds / Count, LongestTime);
+    }
+};
+
+void PrintTallyHead(const char* against) {
+    std::printf("%-8s %3s %9s %9s %7s %7s %6s %8s %8s\n", "board", "n", "length", against, "ratio",
+                "worst", "proven", "mean s", "max s");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::size_t count = 50;
+    long budget = -1;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--count") {
             count = static_cast<std::size_t>(std::stoul(argv[i + 1]));
+        } else if (std::string(argv[i]) == "--budget") {
+            budget = std::stol(argv[i + 1]);
         }
     }
     const fs::path folder = fs::temp_directory_path() / "qx-short-bench-tables";
     fs::create_directories(folder);
     TableStore tables(folder,
                       [](const std::string& note) { std::fprintf(stderr, "%s\n", note.c_str()); });
+    SolveContext context{tables, ProcessWorkers()};
+    if (budget >= 0) {
+        context.Budget = std::chrono::milliseconds(budget);
+    }
+    std::printf("budget per board: %lld ms\n", static_cast<long long>(context.Budget.count()));
 
     auto start = Clock::now();
     tables.TablesFor(Shape(4, 4), LayoutFor(Shape(4, 4)).Patterns);
     std::printf("4x4 tables ready: %.2f s\n", Seconds(start));
     start = Clock::now();
     StageTables(tables);
-    std::printf("5x5 frame tables built: %.2f s\n\n", Seconds(start));
+    std::printf("5x5 frame tables ready: %.2f s\n\n", Seconds(start));
+    bool allReplay = true;
+    bool noFalseClaim = true;
 
+    // Positions near the goal, against their proven shortest lengths.
+    std::map<std::string, Tally> bySize;
+    Tally walks;
+    for (const Board& board : ReadWalks(QX_SHORT_WALKS_FILE)) {
+        const Solved solved = Solve(board, context);
+        allReplay = allReplay && solved.Replays;
+        const auto length = static_cast<int>(solved.Result.Tiles.size());
+        // Unmarked but longer than the shortest, or a stated bound above the shortest: false.
+        if ((solved.Result.Shortest && length != board.Shortest) ||
+            (!solved.Result.Shortest && solved.Result.LowerBound > board.Shortest)) {
+            noFalseClaim = false;
+            std::printf("FALSE CLAIM on %s: %d moves, shortest %d, bound %d\n",
+                        SizeName(board.Cols, board.Rows).c_str(), length, board.Shortest,
+                        solved.Result.LowerBound);
+        }
+        if (!solved.Replays) {
+            std::printf("DOES NOT REPLAY on %s\n", SizeName(board.Cols, board.Rows).c_str());
+        }
+        bySize[SizeName(board.Cols, board.Rows)].Add(solved, board.Shortest);
+        walks.Add(solved, board.Shortest);
+    }
+    std::printf("Positions near the goal (short_walks.txt), against the shortest:\n");
+    PrintTallyHead("shortest");
+    for (const auto& [name, tally] : bySize) {
+        tally.Print(name);
+    }
+    walks.Print("all");
+    std::printf("\n");
+
+    // The published 5 x 5 positions.
     std::vector<qx::bench::KorfFelnerPosition> positions =
         qx::bench::ReadKorfFelner(QX_KORF_FELNER_FILE);
     positions.resize(std::min(count, positions.size()));
-    std::printf("%3s %8s %8s %7s %10s %8s\n", "#", "length", "shortest", "ratio", "nodes",
-                "seconds");
+    std::printf("%3s %8s %8s %7s %6s %10s %8s\n", "#", "length", "shortest", "ratio", "bound",
+                "nodes", "seconds");
+    Tally published;
     double ratios = 0;
-    double lengths = 0;
-    double shortest = 0;
-    double longestTime = 0;
-    double totalTime = 0;
-    bool allReplay = true;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const auto& position = positions[i];
-        start = Clock::now();
-        const Answer answer = SolveBoard(5, 5, position.Cells, {tables, ProcessWorkers()});
-        const double seconds = Seconds(start);
-        const bool replays = Replays(5, 5, position.Cells, answer.Tiles);
-        allReplay = allReplay && replays;
-        const auto length = static_cast<double>(answer.Tiles.size());
-        const double ratio = length / position.Shortest;
-        std::printf("%3zu %8zu %8d %7.3f %10llu %8.3f%s\n", i + 1, answer.Tiles.size(),
-                    position.Shortest, ratio, static_cast<unsigned long long>(answer.Nodes),
-                    seconds, replays ? "" : "  DOES NOT REPLAY");
+        const Solved solved = Solve({5, 5, position.Cells, position.Shortest}, context);
+        allReplay = allReplay && solved.Replays;
+        const auto length = static_cast<double>(solved.Result.Tiles.size());
+        std::printf("%3zu %8zu %8d %7.3f %6d %10llu %8.3f%s\n", i + 1, solved.Result.Tiles.size(),
+                    position.Shortest, length / position.Shortest, solved.Result.LowerBound,
+                    static_cast<unsigned long long>(solved.Result.Nodes), solved.Seconds,
+                    solved.Replays ? "" : "  DOES NOT REPLAY");
         std::fflush(stdout);
-        ratios += ratio;
-        lengths += length;
-        shortest += position.Shortest;
-        longestTime = std::max(longestTime, seconds);
-        totalTime += seconds;
+        published.Add(solved, position.Shortest);
+        ratios += length / position.Shortest;
     }
-    const auto n = static_cast<double>(positions.size());
-    std::printf("\nmean length %.2f against %.2f shortest: ratio of means %.4f, mean ratio %.4f\n",
-                lengths / n, shortest / n, lengths / shortest, ratios / n);
-    std::printf("time per position: mean %.3f s, longest %.3f s\n\n", totalTime / n, longestTime);
+    std::printf("\nKorf and Felner's 5 x 5 positions, against the shortest (mean ratio %.4f):\n",
+                ratios / published.Count);
+    PrintTallyHead("shortest");
+    published.Print("5×5");
+    std::printf("\n");
 
+    // Random positions of the larger boards, against the lower bound each answer states.
     std::mt19937 random(Seed);
-    const std::pair<int, int> sizes[] = {{6, 6}, {8, 8},  {10, 10}, {4, 6},  {2, 10},
-                                         {6, 4}, {10, 2}, {3, 7},   {9, 10}, {5, 6}};
-    std::printf("%6s %8s %10s %8s\n", "board", "length", "nodes", "seconds");
+    const std::pair<int, int> sizes[] = {{6, 6},   {6, 6}, {6, 6},  {10, 10}, {10, 10},
+                                         {10, 10}, {8, 8}, {4, 6},  {2, 10},  {6, 4},
+                                         {10, 2},  {3, 7}, {9, 10}, {5, 6}};
+    std::map<std::string, Tally> randomBySize;
     for (const auto& [cols, rows] : sizes) {
-        const std::vector<std::int32_t> cells = RandomPosition(cols, rows, random);
-        start = Clock::now();
-        const Answer answer = SolveBoard(cols, rows, cells, {tables, ProcessWorkers()});
-        const double seconds = Seconds(start);
-        const bool replays = Replays(cols, rows, cells, answer.Tiles);
-        allReplay = allReplay && replays;
-        std::printf("%6s %8zu %10llu %8.3f%s\n", SizeName(cols, rows).c_str(), answer.Tiles.size(),
-                    static_cast<unsigned long long>(answer.Nodes), seconds,
-                    replays ? "" : "  DOES NOT REPLAY");
-        std::fflush(stdout);
+        const Board board = RandomBoard(cols, rows, random);
+        const Solved solved = Solve(board, context);
+        allReplay = allReplay && solved.Replays;
+        randomBySize[SizeName(cols, rows)].Add(solved, solved.Result.LowerBound);
     }
-    return allReplay ? EXIT_SUCCESS : EXIT_FAILURE;
+    std::printf("Random positions, against the lower bound stated:\n");
+    PrintTallyHead("bound");
+    for (const auto& [name, tally] : randomBySize) {
+        tally.Print(name);
+    }
+    if (!allReplay) {
+        std::printf("\nSOME ANSWERS DO NOT REPLAY\n");
+    }
+    return allReplay && noFalseClaim ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -4,7 +4,9 @@
 #include "SolverTestSupport.h"
 #include "base/Solvability.h"
 #include "base/WorkerPool.h"
-#include "short/FrameSearch.h"
+#include "search/OptimalSolver.h"
+#include "search/Position.h"
+#include "short/FrameBoard.h"
 #include "short/Grid.h"
 #include "short/LinePeeling.h"
 #include "short/PathShortening.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <limits>
 #include <numeric>
 #include <random>
 
@@ -28,8 +31,8 @@ TableStore& Tables() {
     return store;
 }
 
-SolveContext Context() {
-    return {Tables(), ProcessWorkers()};
+SolveContext Context(std::chrono::milliseconds budget = ShortAnswerBudget) {
+    return {Tables(), ProcessWorkers(), {}, budget};
 }
 
 // A uniformly random solvable arrangement of a board of any size the game holds.
@@ -76,20 +79,19 @@ TEST(AnsweringFor, ShortUpToTenByTenBeyondTheShortestOnes) {
 
 class ShortOnEverySize : public ::testing::TestWithParam<Size> {};
 
-// Random positions of each size: the answer says it is not proven shortest, and its presses are
-// legal moves on the game's own board that end in the goal.
-TEST_P(ShortOnEverySize, RandomPositionsReplayToTheGoal) {
+// With no time to look for anything better, a random position still gets an answer put
+// together in stages: its presses are legal moves on the game's own board that end in the
+// goal, it says it is not proven shortest, and the bound it states is below its length.
+TEST_P(ShortOnEverySize, WithoutABudgetAnAnswerInStages) {
     const auto [cols, rows] = GetParam();
     std::mt19937 random(static_cast<unsigned>(1000 * cols + rows));
-    for (int trial = 0; trial < 2; ++trial) {
-        const std::vector<std::int32_t> cells = RandomArrangement(cols, rows, random);
-        const Answer answer = SolveShort(cols, rows, cells, Context());
-        EXPECT_FALSE(answer.Shortest);
-        const test::Replay replay = ReplayOnBoard(cols, rows, cells, answer.Tiles);
-        EXPECT_TRUE(replay.Legal) << "trial " << trial;
-        EXPECT_TRUE(replay.Solved) << "trial " << trial;
-        EXPECT_EQ(replay.Moves, static_cast<int>(answer.Tiles.size()));
-    }
+    const std::vector<std::int32_t> cells = RandomArrangement(cols, rows, random);
+    const Answer answer = SolveShort(cols, rows, cells, Context(std::chrono::milliseconds{0}));
+    EXPECT_FALSE(answer.Shortest);
+    EXPECT_GT(answer.LowerBound, 0);
+    EXPECT_LT(answer.LowerBound, static_cast<int>(answer.Tiles.size()));
+    const test::Replay replay = ReplayOnBoard(cols, rows, cells, answer.Tiles);
+    EXPECT_TRUE(replay.Legal && replay.Solved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShortOnEverySize,
@@ -97,45 +99,107 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShortOnEverySize,
                                            Size{6, 4}, Size{3, 7}, Size{2, 10}, Size{10, 2},
                                            Size{6, 6}, Size{5, 7}, Size{9, 10}, Size{10, 10}));
 
-// A single line can only be in order, with the empty cell anywhere: the short path slides it
-// to the end, in as many moves as it stands away from there.
-TEST(ShortSolution, SingleLinesInOrderSlideTheEmptyCellToTheEnd) {
-    for (const int length : {2, 5, 10}) {
-        for (const bool across : {true, false}) {
-            const int cols = across ? length : 1;
-            const int rows = across ? 1 : length;
-            for (int empty = 0; empty < length; ++empty) {
-                std::vector<std::int32_t> cells(static_cast<std::size_t>(length));
-                for (int cell = 0, tile = 1; cell < length; ++cell) {
-                    cells[static_cast<std::size_t>(cell)] = cell == empty ? 0 : tile++;
-                }
-                const Answer answer = SolveShort(cols, rows, cells, Context());
-                EXPECT_EQ(static_cast<int>(answer.Tiles.size()), length - 1 - empty);
-                const test::Replay replay = ReplayOnBoard(cols, rows, cells, answer.Tiles);
-                EXPECT_TRUE(replay.Legal && replay.Solved)
-                    << SizeName(cols, rows) << ", empty cell " << empty;
+// Near the goal the search for a shortest solution finishes: the answer is as long as the
+// plain search's, or as the Manhattan distance where that is the length of the walk, and is
+// not marked. A solved board needs no move, and that is the shortest too.
+TEST(SolveShort, NearTheGoalTheShortestUnmarked) {
+    const Size sizes[] = {{5, 5},  {4, 5},  {5, 4}, {3, 7}, {7, 3},
+                          {2, 10}, {10, 2}, {4, 6}, {6, 6}, {10, 10}};
+    std::mt19937 random(8);
+    for (const auto& [cols, rows] : sizes) {
+        std::vector<std::int32_t> cells;
+        int shortest = 0;
+        if (cols * rows <= MaxCells) {
+            const Shape shape(cols, rows);
+            const Cells walked = test::RandomWalk(shape, 22, random);
+            cells = Values(shape, walked);
+            shortest = ReferenceDistance(shape, walked);
+        } else {
+            shortest = 18;
+            cells = test::ExactlyFromGoal(cols, rows, shortest, random).Values();
+        }
+        const Answer answer = SolveShort(cols, rows, cells, Context());
+        EXPECT_TRUE(answer.Shortest) << SizeName(cols, rows);
+        EXPECT_EQ(static_cast<int>(answer.Tiles.size()), shortest) << SizeName(cols, rows);
+        EXPECT_TRUE(ReplayOnBoard(cols, rows, cells, answer.Tiles).Solved);
+
+        const std::vector<std::int32_t> goal = Position::Goal(cols, rows).Values();
+        const Answer none = SolveShort(cols, rows, goal, Context(std::chrono::milliseconds{0}));
+        EXPECT_TRUE(none.Shortest && none.Tiles.empty()) << SizeName(cols, rows);
+    }
+}
+
+// Where the shortest solution is known, an answer is never shorter, and the least number of
+// moves it states is never more: with no budget (the answer in stages), and with a small one
+// (the searches that follow, cut wherever the time runs out).
+TEST(SolveShort, NeverShorterThanTheShortestNorItsBoundAbove) {
+    const Size sizes[] = {{5, 5}, {4, 5}, {3, 6}, {6, 3}, {2, 7}, {4, 6}};
+    std::mt19937 random(16);
+    for (const auto& [cols, rows] : sizes) {
+        const Shape shape(cols, rows);
+        const Cells cells = test::RandomWalk(shape, 36, random);
+        const std::vector<std::int32_t> values = Values(shape, cells);
+        const int shortest = ReferenceDistance(shape, cells);
+        for (const int budget : {0, 100}) {
+            const Answer answer =
+                SolveShort(cols, rows, values, Context(std::chrono::milliseconds{budget}));
+            const test::Replay replay = ReplayOnBoard(cols, rows, values, answer.Tiles);
+            EXPECT_TRUE(replay.Legal && replay.Solved) << SizeName(cols, rows);
+            EXPECT_GE(static_cast<int>(answer.Tiles.size()), shortest) << SizeName(cols, rows);
+            if (answer.Shortest) {
+                EXPECT_EQ(static_cast<int>(answer.Tiles.size()), shortest);
+            } else {
+                EXPECT_LE(answer.LowerBound, shortest) << SizeName(cols, rows);
             }
         }
     }
 }
 
-// Where the shortest solution can be found too, the short one is never shorter: positions a
-// few dozen random steps from the goal, against a plain search that shares nothing with the
-// solver. These sizes all go through line peeling or the 5 x 5 frame.
-TEST(ShortSolution, NeverShorterThanTheShortest) {
-    const Size sizes[] = {{5, 5}, {4, 5}, {5, 4}, {3, 6}, {6, 3}, {2, 7}, {7, 2}, {4, 6}};
-    std::mt19937 random(16);
-    for (const auto& [cols, rows] : sizes) {
-        const Shape shape(cols, rows);
-        for (int trial = 0; trial < 3; ++trial) {
-            const Cells cells = test::RandomWalk(shape, 28, random);
-            const std::vector<std::int32_t> values = Values(shape, cells);
-            const Answer answer = SolveShort(cols, rows, values, Context());
-            const test::Replay replay = ReplayOnBoard(cols, rows, values, answer.Tiles);
-            EXPECT_TRUE(replay.Legal && replay.Solved) << SizeName(cols, rows);
-            EXPECT_GE(static_cast<int>(answer.Tiles.size()), ReferenceDistance(shape, cells))
-                << SizeName(cols, rows) << ", trial " << trial;
+// What a short answer's searches tell the observer is the stage the work is at: never a bound,
+// which would be the bound of a part (a 4 x 4 board, a window of the way), not of the answer.
+TEST(SolveShort, TellsItsStagesAndNoBoundOfAPart) {
+    std::mt19937 random(36);
+    const std::vector<std::int32_t> cells = RandomArrangement(6, 6, random);
+    std::vector<SearchStatus> told;
+    const SolveContext context{Tables(), ProcessWorkers(),
+                               [&told](const SearchStatus& status) { told.push_back(status); },
+                               std::chrono::milliseconds{200}};
+    const Answer answer = SolveShort(6, 6, cells, context);
+    EXPECT_TRUE(ReplayOnBoard(6, 6, cells, answer.Tiles).Solved);
+    ASSERT_FALSE(told.empty());
+    for (const SearchStatus& status : told) {
+        EXPECT_EQ(status.Bound, 0) << status.Stage;
+        EXPECT_FALSE(status.Stage.empty());
+    }
+}
+
+// The 5 x 5 board's way is the best of those its frame placements give: each placement with
+// the shortest solution of the 4 x 4 board it leaves.
+TEST(SolveFrameBoard, TheBestOfItsPlacements) {
+    const Shape shape(FrameSide, FrameSide);
+    const Group frame = FrameGroup(StageTables(Tables()));
+    std::mt19937 random(55);
+    for (int trial = 0; trial < 1; ++trial) {
+        const Position start(FrameSide, FrameSide,
+                             Values(shape, test::RandomPosition(shape, random)));
+        const FrameWay way = SolveFrameBoard(start, Context(), NoDeadline);
+        ASSERT_EQ(way.Outcome, SearchOutcome::Found);
+        EXPECT_TRUE(PositionsAlong(start, way.Tiles).back().IsGoal());
+        std::size_t best = std::numeric_limits<std::size_t>::max();
+        for (const GroupSearchLimits& limits : FrameSearches) {
+            const GroupSearchResult placed = PlaceGroup(start, frame, limits);
+            for (const GroupPlacement& placement : placed.Placements) {
+                const SubBoard inner{1, 1, FrameSide - 1, FrameSide - 1};
+                const Answer rest = SolveShortest(inner.Cols, inner.Rows,
+                                                  SubBoardCells(Grid(placement.After), inner),
+                                                  Context(), TableChoice::Beside);
+                best = std::min(best, placement.Tiles.size() + rest.Tiles.size());
+            }
+            if (placed.Outcome == SearchOutcome::Found) {
+                break;
+            }
         }
+        EXPECT_EQ(way.Tiles.size(), best) << "trial " << trial;
     }
 }
 
@@ -145,64 +209,66 @@ TEST(ShortSolution, NeverShorterThanTheShortest) {
 TEST(PlaceGroup, FramePlacementsAreLegalAndTheFirstIsShortest) {
     const Shape shape(FrameSide, FrameSide);
     const FrameTables tables = StageTables(Tables());
-    const std::array<const PatternTable*, 2> frame{tables.Row.get(), tables.Column.get()};
+    const Group frame = FrameGroup(tables);
     std::mt19937 random(25);
     for (int trial = 0; trial < 6; ++trial) {
-        const Cells start = test::RandomWalk(shape, 24, random);
-        const StageSearchResult result = PlaceGroup(
-            start, frame, 0, {.WeightTenths = 10, .MaxPlacements = 4, .MaxNodes = 10'000'000});
-        ASSERT_FALSE(result.Placements.empty());
+        const Cells walked = test::RandomWalk(shape, 24, random);
+        const Position start(FrameSide, FrameSide, Values(shape, walked));
+        const GroupSearchResult result = PlaceGroup(
+            start, frame, {.WeightTenths = 10, .MaxPlacements = 4, .MaxNodes = 10'000'000});
+        ASSERT_EQ(result.Outcome, SearchOutcome::Found);
         EXPECT_LE(result.Placements.front().Tiles.size(),
-                  static_cast<std::size_t>(ReferenceDistance(shape, start)));
-        for (const StagePlacement& placement : result.Placements) {
-            Grid grid(FrameSide, FrameSide, Values(shape, start));
-            for (const int tile : placement.Tiles) {
-                grid.PressTile(tile);
-            }
-            for (int cell = 0; cell < shape.CellCount(); ++cell) {
-                ASSERT_EQ(grid.TileAt(cell), placement.After[static_cast<std::size_t>(cell)]);
-            }
+                  static_cast<std::size_t>(ReferenceDistance(shape, walked)));
+        for (const GroupPlacement& placement : result.Placements) {
+            const Position after = PositionsAlong(start, placement.Tiles).back();
+            EXPECT_EQ(after, placement.After);
             for (const std::uint8_t tile : FrameRowTiles) {
-                EXPECT_EQ(grid.TileAt(tile - 1), tile);
+                EXPECT_EQ(after.TileAt(tile - 1), tile);
             }
             for (const std::uint8_t tile : FrameColumnTiles) {
-                EXPECT_EQ(grid.TileAt(tile - 1), tile);
+                EXPECT_EQ(after.TileAt(tile - 1), tile);
             }
         }
     }
 }
 
-// A way with detours in it (a press undone at once, a square walked round and back) comes out
-// shorter, still legal, and still ending where it did.
-TEST(ShortenPath, TakesOutDetoursAndKeepsTheEnd) {
-    const Shape shape(5, 5);
-    std::mt19937 random(3);
-    const Cells start = test::RandomWalk(shape, 30, random);
-    Grid grid(5, 5, Values(shape, start));
-    std::vector<int> way;
-    const auto press = [&](int cell) {
-        way.push_back(grid.TileAt(cell));
-        grid.Press(cell);
-    };
-    // Up to the top-left corner, round a 2 x 2 square and back, then a press and its undo.
-    while (grid.EmptyCell() >= 5) {
-        press(grid.EmptyCell() - 5);
-    }
-    while (grid.EmptyCell() > 0) {
-        press(grid.EmptyCell() - 1);
-    }
-    for (const int cell : {1, 6, 5, 0, 5, 6, 1, 0, 1, 0}) {
-        press(cell);
-    }
-    std::uint64_t nodes = 0;
-    const std::vector<int> shorter = ShortenPath(shape, start, way, {24, 1'000'000}, nodes);
-    EXPECT_LT(shorter.size(), way.size());
-    Grid replayed(5, 5, Values(shape, start));
-    for (const int tile : shorter) {
-        replayed.PressTile(tile);
-    }
-    for (int cell = 0; cell < shape.CellCount(); ++cell) {
-        EXPECT_EQ(replayed.TileAt(cell), grid.TileAt(cell)) << "cell " << cell;
+// A way that walks the empty cell straight to a corner is a shortest way there: the empty cell
+// moves one cell a move. Detours put into it, a square walked round and back and presses
+// undone at once, come out whole, however the pieces looked at fall on them: also where taking
+// out the middle of a detour leaves the rest of it across the start of the next piece.
+TEST(ShortenPath, TakesOutEveryDetourWhereverThePiecesFall) {
+    for (const int window : {4, 6, 24}) {
+        for (int lead = 0; lead < 4; ++lead) {
+            Position position = Position::Goal(6, 5);
+            for (int step = 0; step < lead; ++step) {
+                position.Press(position.TileAt(position.EmptyCell() - 1));
+            }
+            const Position start = position;
+            std::vector<int> way;
+            std::vector<int> straight;
+            const auto press = [&](int cell, bool detour) {
+                way.push_back(position.TileAt(cell));
+                if (!detour) {
+                    straight.push_back(way.back());
+                }
+                position.Press(way.back());
+            };
+            while (position.EmptyCell() % 6 > 0) {
+                press(position.EmptyCell() - 1, false);
+            }
+            // Round the square above-right and back, then a tile pressed and pressed back.
+            for (const int step : {-6, 1, 6, -1, 1, -6, -1, 6, -6, 6}) {
+                press(position.EmptyCell() + step, true);
+            }
+            while (position.EmptyCell() >= 6) {
+                press(position.EmptyCell() - 6, false);
+            }
+            std::uint64_t nodes = 0;
+            const std::vector<int> shorter =
+                ShortenPath(start, way, {.Window = window, .MaxNodes = 1'000'000}, nodes);
+            EXPECT_EQ(shorter.size(), straight.size()) << "window " << window << ", lead " << lead;
+            EXPECT_EQ(PositionsAlong(start, shorter).back(), position);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "command/BoardSolver.h"
 #include "command/CommandLine.h"
 #include "command/SolverVersion.h"
+#include "search/OptimalSolver.h"
 #include "support/SavedGameBytes.h"
 #include "tables/TableFile.h"
 
@@ -51,6 +52,13 @@ const Bytes TwoMoves2x3 = Game(2, 3, {1, 2, 0, 3, 5, 4});
 const Bytes Goal2x3 = Game(2, 3, {1, 2, 3, 4, 5, 0});
 // A tall board is searched in its wide form, with the tables of that form.
 const char* const Table2x3 = "3x2-1.2.3.4.5.tbl";
+
+// The boards of the tests of the tables solved from their tables, as boards too far from the
+// goal for the search without tables are: SolveBoard answers these small ones without any.
+Answer FromTheTables(int cols, int rows, std::span<const std::int32_t> cells,
+                     const SolveContext& context) {
+    return SolveShortest(cols, rows, cells, context);
+}
 
 struct Outcome {
     int Status = -1;
@@ -369,6 +377,7 @@ TEST_F(SolveCommand, AFileWithoutPermissionSaysSo) {
 // that is rewritten and ends once, at 100 %; a run that finds its tables, or whose errors do
 // not go to a terminal, shows nothing. (The line waits for no delay here.)
 TEST_F(SolveCommand, BuildProgressOnlyOnATerminal) {
+    FSolve = FromTheTables;
     const std::string file = Put("a.qx", TwoMoves2x3);
     FConsole.Terminal = true;
     FConsole.Delay = std::chrono::milliseconds(0);
@@ -394,6 +403,7 @@ TEST_F(SolveCommand, BuildProgressOnlyOnATerminal) {
 // Several files, each needing tables of its own, and a failure among them: every result and
 // message has its own lines, and every build ends with one line.
 TEST_F(SolveCommand, SeveralFilesWithAFreshCacheGiveCleanLines) {
+    FSolve = FromTheTables;
     const std::string a = Put("a.qx", TwoMoves2x3);
     const std::string b = Put("b.qx", Game(2, 5, {1, 2, 3, 4, 5, 6, 7, 8, 0, 9}));
     const std::string c = Put("c.qx", Game(3, 3, {1, 2, 3, 4, 0, 5, 7, 8, 6}));
@@ -466,6 +476,12 @@ TEST_F(SolveCommand, AnAnswerThatDoesNotReachTheGoalIsNeverPrinted) {
         {"as found", [](Answer&) {}, "", ": 2 хода"},
         {"not proven shortest", [](Answer& answer) { answer.Shortest = false; }, "",
          ": 2 хода (не кратчайшее)"},
+        {"not proven shortest, with a bound",
+         [](Answer& answer) {
+             answer.Shortest = false;
+             answer.LowerBound = 1;
+         },
+         "", ": 2 хода (не кратчайшее; не меньше 1)"},
         {"last move dropped", [](Answer& answer) { answer.Tiles.pop_back(); },
          "внутренняя ошибка: найденное решение (1 ход) не приводит к цели; решение не выведено"},
         {"a move added", [](Answer& answer) { answer.Tiles.push_back(answer.Tiles.back()); },
@@ -503,30 +519,23 @@ TEST_F(SolveCommand, AnAnswerThatDoesNotReachTheGoalIsNeverPrinted) {
 }
 
 // Which sizes are answered, at the edges of the rule. Each row is a board one move from the
-// goal (the empty cell swapped with the last tile); a row per size keeps the table easy to
-// extend as more sizes are answered.
+// goal (the empty cell swapped with the last tile), which every size answered gets as its
+// shortest solution, tables or none; a row per size keeps the table easy to extend.
 TEST_F(SolveCommand, SizesAnsweredAndRefused) {
-    enum class Expected { Shortest, Short, Refused };
     struct Size {
         int cols;
         int rows;
-        Expected expected;
+        bool answered;
     };
     const std::vector<Size> sizes = {
-        {1, 1, Expected::Shortest},  {2, 1, Expected::Shortest},  {1, 2, Expected::Shortest},
-        {2, 2, Expected::Shortest},  {12, 1, Expected::Shortest}, {1, 12, Expected::Shortest},
-        {6, 2, Expected::Shortest},  {2, 6, Expected::Shortest},  {4, 3, Expected::Shortest},
-        {3, 4, Expected::Shortest},  {4, 4, Expected::Shortest},  {13, 1, Expected::Shortest},
-        {1, 13, Expected::Shortest}, {7, 2, Expected::Shortest},  {2, 7, Expected::Shortest},
-        {5, 3, Expected::Shortest},  {3, 5, Expected::Shortest},  {8, 2, Expected::Shortest},
-        {2, 8, Expected::Shortest},  {16, 1, Expected::Shortest}, {1, 16, Expected::Shortest},
-        {17, 1, Expected::Refused},  {1, 17, Expected::Refused},  {9, 2, Expected::Short},
-        {2, 9, Expected::Short},     {6, 3, Expected::Short},     {5, 4, Expected::Short},
-        {4, 5, Expected::Short},     {5, 5, Expected::Short},     {10, 10, Expected::Short},
-        {11, 10, Expected::Refused}, {10, 11, Expected::Refused}, {11, 1, Expected::Shortest},
-        {40, 40, Expected::Refused},
+        {1, 1, true},    {2, 1, true},    {1, 2, true},   {2, 2, true},    {12, 1, true},
+        {1, 12, true},   {6, 2, true},    {2, 6, true},   {4, 3, true},    {3, 4, true},
+        {4, 4, true},    {13, 1, true},   {1, 13, true},  {7, 2, true},    {2, 7, true},
+        {5, 3, true},    {3, 5, true},    {8, 2, true},   {2, 8, true},    {16, 1, true},
+        {1, 16, true},   {17, 1, false},  {1, 17, false}, {9, 2, true},    {2, 9, true},
+        {6, 3, true},    {5, 4, true},    {4, 5, true},   {5, 5, true},    {10, 10, true},
+        {11, 10, false}, {10, 11, false}, {11, 1, true},  {40, 40, false},
     };
-    CopySharedTables();
     for (const Size& size : sizes) {
         const int count = size.cols * size.rows;
         std::vector<std::int64_t> cells = InOrder(count);
@@ -536,22 +545,13 @@ TEST_F(SolveCommand, SizesAnsweredAndRefused) {
         const std::string name = SizeName(size.cols, size.rows);
         const std::string file = Put(name + ".qx", Game(size.cols, size.rows, cells));
         const Outcome run = Solve({file});
-        switch (size.expected) {
-        case Expected::Shortest:
+        if (size.answered) {
             EXPECT_EQ(run.Status, 0) << name;
             EXPECT_EQ(run.Out, count > 1 ? file + ": 1 ход\n" + std::to_string(count - 1) + "\n"
                                          : file + ": 0 ходов\n\n")
                 << name;
             EXPECT_EQ(run.Err, "") << name;
-            break;
-        case Expected::Short:
-            // Not proven shortest, and so said; the command has replayed it to the goal.
-            EXPECT_EQ(run.Status, 0) << name;
-            EXPECT_TRUE(run.Out.starts_with(file + ": ")) << name << ": " << run.Out;
-            EXPECT_NE(run.Out.find(" (не кратчайшее)\n"), std::string::npos) << name;
-            EXPECT_EQ(run.Err, "") << name;
-            break;
-        case Expected::Refused:
+        } else {
             EXPECT_EQ(run.Status, 16) << name;
             EXPECT_EQ(run.Out, "") << name;
             EXPECT_EQ(
@@ -560,7 +560,6 @@ TEST_F(SolveCommand, SizesAnsweredAndRefused) {
                     " слишком велика: решаются доски не больше 10×10 и все доски не более чем "
                     "из 16 клеток\n")
                 << name;
-            break;
         }
     }
 }
@@ -591,6 +590,7 @@ TEST_F(SolveCommand, HelpAndVersion) {
 // A table file that cannot be trusted is built again and replaced, with a note; the answer
 // stays right.
 TEST_F(SolveCommand, TableFilesThatCannotBeTrustedAreRebuilt) {
+    FSolve = FromTheTables;
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> spoil;
@@ -651,6 +651,7 @@ TEST_F(SolveCommand, TableFilesThatCannotBeTrustedAreRebuilt) {
 // A cache folder that cannot serve gives one note that names it, however many tables and board
 // sizes there are; the answers come all the same.
 TEST_F(SolveCommand, WithoutAWritableCacheTheTablesLiveInMemory) {
+    FSolve = FromTheTables;
     const std::string a = Put("a.qx", Game(3, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 11}));
     const std::string b = Put("b.qx", TwoMoves2x3);
     const std::string plainFile = Put("plain", Bytes{1});
@@ -746,6 +747,7 @@ TEST_F(SolveCommand, WantedTablesAreBuiltAfterTheAnswerIsOut) {
 }
 
 TEST_F(SolveCommand, CacheFolderFromXdgCacheHomeElseHome) {
+    FSolve = FromTheTables;
     const std::string file = Put("a.qx", Goal2x3);
     FCache = {std::nullopt, (Folder() / "home").string()};
     EXPECT_EQ(Solve({file}).Status, 0);

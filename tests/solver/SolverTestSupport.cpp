@@ -94,6 +94,41 @@ Cells RandomWalk(const Shape& shape, int steps, std::mt19937& random) {
     return cells;
 }
 
+Position RandomWalk(int cols, int rows, int steps, std::mt19937& random) {
+    Position position = Position::Goal(cols, rows);
+    int previous = -1;
+    for (int step = 0; step < steps; ++step) {
+        std::vector<int> choices;
+        for (int cell = 0; cell < position.CellCount(); ++cell) {
+            if (position.AreNeighbours(cell, position.EmptyCell()) && cell != previous) {
+                choices.push_back(cell);
+            }
+        }
+        if (choices.empty()) {
+            choices.push_back(previous); // the end of a single line
+        }
+        const int cell =
+            choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
+        previous = position.EmptyCell();
+        position.Press(position.TileAt(cell));
+    }
+    return position;
+}
+
+Position ExactlyFromGoal(int cols, int rows, int steps, std::mt19937& random) {
+    while (true) {
+        const Position position = RandomWalk(cols, rows, steps, random);
+        int manhattan = 0;
+        for (int cell = 0; cell < position.CellCount(); ++cell) {
+            const int tile = position.TileAt(cell);
+            manhattan += tile == 0 ? 0 : position.Distance(cell, tile - 1);
+        }
+        if (manhattan == steps) {
+            return position;
+        }
+    }
+}
+
 Cells RandomPosition(const Shape& shape, std::mt19937& random) {
     Cells cells = GoalCells(shape);
     const auto count = static_cast<std::ptrdiff_t>(shape.CellCount());

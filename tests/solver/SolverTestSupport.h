@@ -3,6 +3,7 @@
 #include "base/Shape.h"
 #include "command/Replay.h"
 #include "search/Heuristic.h"
+#include "search/Position.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +38,13 @@ private:
 // The position after the empty cell of the goal took `steps` random steps, never straight
 // back but at the end of a line; at most `steps` moves from the goal.
 Cells RandomWalk(const Shape& shape, int steps, std::mt19937& random);
+
+// The same on a board of any size answered.
+Position RandomWalk(int cols, int rows, int steps, std::mt19937& random);
+
+// A position `steps` moves from the goal on a board of any size answered, as many as its
+// Manhattan distance: no way from it is shorter, and a walk of that length reaches the goal.
+Position ExactlyFromGoal(int cols, int rows, int steps, std::mt19937& random);
 
 // A uniformly random solvable position of `shape` (at least two rows and two columns).
 Cells RandomPosition(const Shape& shape, std::mt19937& random);

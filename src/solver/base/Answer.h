@@ -9,6 +9,7 @@ namespace qx::solver {
 struct Answer {
     std::vector<int> Tiles; // the tiles to press, in order
     bool Shortest = true;   // proven shortest
+    int LowerBound = 0;     // when not: no solution is shorter than this (0: nothing known)
     std::uint64_t Nodes = 0;
 };
 

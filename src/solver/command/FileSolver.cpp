@@ -136,9 +136,16 @@ std::string AnswerProblem(const SavedGame& game, const Answer& answer) {
     return {};
 }
 
+// The first line: the length first, then, for an answer not proven shortest, the mark and the
+// least number of moves a solution was proven to need, where one is known.
 std::string AnswerText(const std::string& file, const Answer& answer) {
-    std::string text = file + ": " + MovesText(static_cast<std::int64_t>(answer.Tiles.size())) +
-                       (answer.Shortest ? "" : " (не кратчайшее)") + "\n";
+    std::string text = file + ": " + MovesText(static_cast<std::int64_t>(answer.Tiles.size()));
+    if (!answer.Shortest) {
+        text += answer.LowerBound > 0
+                    ? " (не кратчайшее; не меньше " + std::to_string(answer.LowerBound) + ")"
+                    : " (не кратчайшее)";
+    }
+    text += "\n";
     for (std::size_t i = 0; i < answer.Tiles.size(); ++i) {
         if (i != 0) {
             text += ' ';

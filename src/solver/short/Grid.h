@@ -1,44 +1,45 @@
 #pragma once
 
-#include "base/BoardSizes.h"
+#include "search/Position.h"
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace qx::solver {
 
-// A board of any size up to MaxGridSide x MaxGridSide that records the tiles pressed on it. The
-// shapes of the optimal search stop at 32 cells; the larger boards are taken apart on this one.
+// A position of any size up to MaxGridSide x MaxGridSide that records the tiles pressed on it.
+// The shapes of the optimal search stop at 32 cells; the larger boards are taken apart on this
+// one.
 class Grid {
 public:
+    explicit Grid(const Position& position) : FPosition(position) {}
     // `cells`: the tile on each cell, row by row, 0 for the empty cell.
-    Grid(int cols, int rows, std::span<const std::int32_t> cells);
+    Grid(int cols, int rows, std::span<const std::int32_t> cells) : FPosition(cols, rows, cells) {}
 
-    int Cols() const { return FCols; }
-    int Rows() const { return FRows; }
-    int CellCount() const { return FCols * FRows; }
-    int TileAt(int cell) const { return FTiles[static_cast<std::size_t>(cell)]; }
-    int EmptyCell() const { return FEmpty; }
-    int CellOf(int tile) const;
+    const Position& Now() const { return FPosition; }
+    int Cols() const { return FPosition.Cols(); }
+    int Rows() const { return FPosition.Rows(); }
+    int CellCount() const { return FPosition.CellCount(); }
+    int TileAt(int cell) const { return FPosition.TileAt(cell); }
+    int EmptyCell() const { return FPosition.EmptyCell(); }
+    int CellOf(int tile) const { return FPosition.CellOf(tile); }
     // The cell where `tile` stands in the goal; the empty cell's is the last one.
     int GoalCell(int tile) const { return tile == 0 ? CellCount() - 1 : tile - 1; }
-    bool AreNeighbours(int cellA, int cellB) const;
 
     // Presses the tile on `cell`, which must be next to the empty cell: it slides into the
     // empty cell and is recorded.
-    void Press(int cell);
+    void Press(int cell) { PressTile(TileAt(cell)); }
     // Presses `tile` wherever it stands.
-    void PressTile(int tile) { Press(CellOf(tile)); }
+    void PressTile(int tile) {
+        FPosition.Press(tile);
+        FPressed.push_back(tile);
+    }
     const std::vector<int>& Pressed() const { return FPressed; }
-    bool IsSolved() const;
+    bool IsSolved() const { return FPosition.IsGoal(); }
 
 private:
-    int FCols;
-    int FRows;
-    int FEmpty = 0;
-    std::array<std::uint8_t, MaxGridCells> FTiles{};
+    Position FPosition;
     std::vector<int> FPressed;
 };
 

@@ -1,8 +1,8 @@
 #include "short/LinePeeling.h"
 
+#include "short/GroupSearch.h"
+
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -10,149 +10,74 @@ namespace qx::solver {
 
 namespace {
 
-// The cells next to `cell` on `grid`.
-int NeighboursOf(const Grid& grid, int cell, std::array<int, 4>& around) {
-    const int col = cell % grid.Cols();
-    const int row = cell / grid.Cols();
-    int count = 0;
-    if (row > 0) {
-        around[static_cast<std::size_t>(count++)] = cell - grid.Cols();
-    }
-    if (col > 0) {
-        around[static_cast<std::size_t>(count++)] = cell - 1;
-    }
-    if (col + 1 < grid.Cols()) {
-        around[static_cast<std::size_t>(count++)] = cell + 1;
-    }
-    if (row + 1 < grid.Rows()) {
-        around[static_cast<std::size_t>(count++)] = cell + grid.Cols();
-    }
-    return count;
+// The tiles of a line brought home together, and the weight of the search for them, in tenths:
+// tiles brought home together find ways that serve several at once, and a search that grows
+// fast with each tile is kept in bounds by the weight (bench/short_figures.md).
+constexpr std::size_t GroupSize = 4;
+constexpr int GroupWeight = 25;
+// A search for a group that expands this many positions gives up, and its tiles go home two
+// at a time, by the fewest moves.
+constexpr std::uint64_t GroupNodes = 200'000;
+constexpr std::size_t PairSize = 2;
+
+// How many of the `left` tiles of a line to bring home next, at most `size`, but never leaving
+// one alone at the end. The last tile of a line cannot go home by itself without moving the one
+// before it; with its neighbour the search finds the detour the two need.
+std::size_t NextGroup(std::size_t left, std::size_t size) {
+    const std::size_t take = std::min(size, left);
+    return left - take == 1 ? take - 1 : take;
 }
 
-// Brings `tiles` (one or two) to the cells `homes` by the fewest moves that keep the empty cell
-// on the cells marked `open`: a breadth-first search over the cells of these tiles and of the
-// empty cell, in which every other tile is alike.
-void PlaceTiles(Grid& grid, std::span<const int> tiles, std::span<const int> homes,
-                const std::vector<bool>& open) {
-    const int count = static_cast<int>(tiles.size());
-    const int cells = grid.CellCount();
-    struct State {
-        std::array<int, 2> Tile{};
-        int Empty = 0;
-    };
-    const auto encode = [&](const State& state) {
-        int index = 0;
-        for (int i = 0; i < count; ++i) {
-            index = index * cells + state.Tile[static_cast<std::size_t>(i)];
-        }
-        return index * cells + state.Empty;
-    };
-    const auto decode = [&](int index) {
-        State state;
-        state.Empty = index % cells;
-        index /= cells;
-        for (int i = count - 1; i >= 0; --i) {
-            state.Tile[static_cast<std::size_t>(i)] = index % cells;
-            index /= cells;
-        }
-        return state;
-    };
-    const auto placed = [&](const State& state) {
-        for (int i = 0; i < count; ++i) {
-            if (state.Tile[static_cast<std::size_t>(i)] != homes[static_cast<std::size_t>(i)]) {
-                return false;
-            }
-        }
-        return true;
-    };
+// The tiles whose goals are `count` cells of `line` from its `first` on.
+std::vector<int> TilesOf(const std::vector<int>& line, std::size_t first, std::size_t count) {
+    std::vector<int> tiles;
+    for (std::size_t i = first; i < first + count; ++i) {
+        tiles.push_back(line[i] + 1);
+    }
+    return tiles;
+}
 
-    State start;
-    for (int i = 0; i < count; ++i) {
-        start.Tile[static_cast<std::size_t>(i)] = grid.CellOf(tiles[static_cast<std::size_t>(i)]);
-    }
-    start.Empty = grid.EmptyCell();
-    if (placed(start)) {
-        return;
-    }
-    std::size_t states = 1;
-    for (int i = 0; i <= count; ++i) {
-        states *= static_cast<std::size_t>(cells);
-    }
-    std::vector<std::int32_t> cameFrom(states, -1);
-    std::vector<std::int32_t> queue{encode(start)};
-    cameFrom[static_cast<std::size_t>(queue.front())] = queue.front();
-    int goal = -1;
-    std::array<int, 4> around{};
-    for (std::size_t next = 0; next < queue.size() && goal < 0; ++next) {
-        const int index = queue[next];
-        const State state = decode(index);
-        const int aroundCount = NeighboursOf(grid, state.Empty, around);
-        for (int n = 0; n < aroundCount && goal < 0; ++n) {
-            const int to = around[static_cast<std::size_t>(n)];
-            if (!open[static_cast<std::size_t>(to)]) {
-                continue;
-            }
-            State moved = state;
-            moved.Empty = to;
-            for (int i = 0; i < count; ++i) {
-                if (moved.Tile[static_cast<std::size_t>(i)] == to) {
-                    moved.Tile[static_cast<std::size_t>(i)] = state.Empty;
-                }
-            }
-            const int movedIndex = encode(moved);
-            if (cameFrom[static_cast<std::size_t>(movedIndex)] >= 0) {
-                continue;
-            }
-            cameFrom[static_cast<std::size_t>(movedIndex)] = index;
-            queue.push_back(movedIndex);
-            if (placed(moved)) {
-                goal = movedIndex;
-            }
+// Brings the tiles of the line of cells `line` home, GroupSize at a time where the search finds
+// how within GroupNodes, else two at a time, and takes their cells from `open`.
+void PlaceLine(Grid& grid, const std::vector<int>& line, CellSet& open) {
+    for (std::size_t i = 0; i < line.size();) {
+        std::size_t together = NextGroup(line.size() - i, GroupSize);
+        GroupSearchResult placed =
+            PlaceGroup(grid.Now(), {TilesOf(line, i, together), open, {}},
+                       {.WeightTenths = GroupWeight, .MaxNodes = GroupNodes});
+        if (placed.Outcome == SearchOutcome::GaveUp) {
+            together = NextGroup(line.size() - i, PairSize);
+            placed = PlaceGroup(grid.Now(), {TilesOf(line, i, together), open, {}}, {});
         }
-    }
-    if (goal < 0) {
-        throw std::logic_error("tiles that cannot be brought home");
-    }
-    // The empty cell's way back from the goal; each of its steps presses the tile it enters.
-    std::vector<int> emptyCells;
-    for (int index = goal; cameFrom[static_cast<std::size_t>(index)] != index;
-         index = cameFrom[static_cast<std::size_t>(index)]) {
-        emptyCells.push_back(decode(index).Empty);
-    }
-    std::reverse(emptyCells.begin(), emptyCells.end());
-    for (const int cell : emptyCells) {
-        grid.Press(cell);
+        if (placed.Outcome != SearchOutcome::Found) {
+            throw std::logic_error("tiles that cannot be brought home");
+        }
+        for (const int tile : placed.Placements.front().Tiles) {
+            grid.PressTile(tile);
+        }
+        for (std::size_t j = i; j < i + together; ++j) {
+            open.reset(static_cast<std::size_t>(line[j]));
+        }
+        i += together;
     }
 }
 
 } // namespace
 
 SubBoard PeelLines(Grid& grid, SubBoard part, const PartFinished& finished) {
-    std::vector<bool> open(static_cast<std::size_t>(grid.CellCount()), false);
+    CellSet open;
     for (int cell = 0; cell < part.CellCount(); ++cell) {
-        open[static_cast<std::size_t>(part.GridCell(grid, cell))] = true;
+        open.set(static_cast<std::size_t>(part.GridCell(grid, cell)));
     }
     while (part.CellCount() > 1 && !finished(part.Cols, part.Rows)) {
         const bool row = part.Rows >= part.Cols;
+        const int length = row ? part.Cols : part.Rows;
         std::vector<int> line;
-        line.reserve(static_cast<std::size_t>(std::max(part.Cols, part.Rows)));
-        for (int i = 0; i < (row ? part.Cols : part.Rows); ++i) {
+        line.reserve(static_cast<std::size_t>(length));
+        for (int i = 0; i < length; ++i) {
             line.push_back(part.GridCell(grid, row ? i : i * part.Cols));
         }
-        for (std::size_t i = 0; i < line.size();) {
-            const std::size_t together = line.size() - i == 2 ? 2 : 1;
-            std::array<int, 2> tiles{};
-            for (std::size_t j = 0; j < together; ++j) {
-                tiles[j] = line[i + j] + 1; // the tile whose goal the cell is
-            }
-            PlaceTiles(grid, std::span(tiles.data(), together), std::span(&line[i], together),
-                       open);
-            for (std::size_t j = 0; j < together; ++j) {
-                open[static_cast<std::size_t>(line[i + j])] = false;
-            }
-            i += together;
-        }
+        PlaceLine(grid, line, open);
         if (row) {
             ++part.Top;
             --part.Rows;

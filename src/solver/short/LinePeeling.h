@@ -13,9 +13,9 @@ using PartFinished = std::function<bool(int cols, int rows)>;
 // (or is a single cell), and returns what is left: the bottom-right part, every tile of which
 // has its goal in it. Each step takes the top row when the part has at least as many rows as
 // columns, else the left column, so that the part stays as square as it can. A line's tiles
-// but its last two go home one at a time, each by the fewest moves that leave the tiles
-// already placed alone; the last two go home together the same way, which finds on its own
-// the detour that two tiles at the end of a line need.
+// go home a few at a time, each few by the fewest moves that leave the tiles already placed
+// alone (PlaceGroup); the last two of a line go home together, which finds on its own the
+// detour that two tiles at the end of a line need.
 SubBoard PeelLines(Grid& grid, SubBoard part, const PartFinished& finished);
 
 } // namespace qx::solver

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "base/Shape.h"
+#include "search/Position.h"
+#include "search/WaySearch.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,12 +11,13 @@ namespace qx::solver {
 struct ShorteningLimits {
     int Window = 0;             // the most moves of a piece looked at
     std::uint64_t MaxNodes = 0; // positions expanded per piece before it is left as it is
+    Deadline Until = NoDeadline;
 };
 
-// `tiles`, a way from `cells` on a board of `shape`, with pieces of it replaced by shorter ways
-// between the same two positions where a search bounded by `limits` finds one. A way built in
-// stages wastes moves where one stage ends and the next begins, which no stage can see.
-std::vector<int> ShortenPath(const Shape& shape, const Cells& cells, std::vector<int> tiles,
+// `tiles`, a way from `start`, with pieces of it replaced by shorter ways between the same two
+// positions where FindWay, bounded by `limits`, finds one. A way built in stages wastes moves
+// where one stage ends and the next begins, which no stage can see.
+std::vector<int> ShortenPath(const Position& start, std::vector<int> tiles,
                              const ShorteningLimits& limits, std::uint64_t& nodes);
 
 } // namespace qx::solver

@@ -1,160 +1,158 @@
 #include "short/ShortSolver.h"
 
-#include "base/BoardSizes.h"
-#include "search/Heuristic.h"
-#include "search/OptimalSolver.h"
-#include "short/FrameSearch.h"
-#include "short/Grid.h"
-#include "short/LinePeeling.h"
+#include "Plural.h"
+#include "search/BestFirstSearch.h"
+#include "search/Position.h"
+#include "search/WaySearch.h"
 #include "short/PathShortening.h"
+#include "short/StagedWay.h"
 
-#include <algorithm>
 #include <array>
-#include <limits>
-#include <vector>
+#include <string>
+#include <utility>
 
 namespace qx::solver {
 
 namespace {
 
-// Pieces of a 5 x 5 board's way are shortened where they can be. Over the published positions
-// (qx_short_bench), pieces of up to 24 moves took the whole length to 1.153 times the
-// shortest; up to 48 moves, to 1.140, for about a tenth of a second more. Longer pieces run
-// out of nodes more often than they find a shorter way.
-constexpr ShorteningLimits Shortening{48, 1'000'000};
+using Clock = std::chrono::steady_clock;
 
-// The searches for a 5 x 5 board's frame, tried in turn until one finds it: the larger the
-// weight, the sooner the search ends and the longer the placement. Over the published
-// positions (qx_short_bench), a weight of 2 finds the frame within its budget in most; going
-// on for shorter placements then takes the whole length from about 1.17 to 1.15 times the
-// shortest, for about half a second more. Keeping placements up to six moves longer than the
-// shortest found rather than four gains a little more (1.153 to 1.152), for little time.
-constexpr std::array<StageSearchLimits, 3> FrameAttempts{{
-    {.WeightTenths = 20,
-     .MaxPlacements = 256,
-     .Slack = 6,
-     .MaxNodes = 600'000,
-     .MoreNodes = 600'000},
-    {.WeightTenths = 25,
-     .MaxPlacements = 256,
-     .Slack = 6,
-     .MaxNodes = 600'000,
-     .MoreNodes = 200'000},
-    {.WeightTenths = 30,
-     .MaxPlacements = 256,
-     .Slack = 6,
-     .MaxNodes = 2'000'000,
-     .MoreNodes = 200'000},
+// The shares of the budget, in twentieths, by the end of which each search stops: the one for
+// a shortest solution, then those of falling weights, which find ways near the shortest for
+// positions near the goal and nothing for the others. The way in stages follows, whatever the
+// time left, and the best way found is shortened until the budget is spent.
+constexpr int Twentieths = 20;
+constexpr int ProofEnd = 3;
+constexpr int WeighedEnd = 6;
+
+// The weights of those searches, in tenths: each looks only for ways shorter than the best
+// found before it.
+constexpr std::array<int, 3> FallingWeights{20, 15, 12};
+// The most positions each of them keeps: about 80 MB.
+constexpr std::uint64_t WeighedNodes = 2'000'000;
+
+// The pieces of a way shortened, tried in turn while the budget lasts: short pieces first,
+// which are cheap and take out most of what the stages waste, then longer ones.
+constexpr std::array<ShorteningLimits, 4> Shortenings{{
+    {.Window = 16, .MaxNodes = 100'000},
+    {.Window = 24, .MaxNodes = 300'000},
+    {.Window = 36, .MaxNodes = 1'000'000},
+    {.Window = 48, .MaxNodes = 1'000'000},
 }};
 
-// The cells of a 5 x 5 position as the game stores them.
-std::vector<std::int32_t> FrameValues(const Cells& cells) {
-    constexpr std::ptrdiff_t FrameCells = std::ptrdiff_t{FrameSide} * FrameSide;
-    return {cells.begin(), cells.begin() + FrameCells};
+// Tells the observer which stage the work is at. The searches within a stage report bounds of
+// their own part only, which do not bound the answer: the stage is told in their place.
+class StageTeller {
+public:
+    explicit StageTeller(const SearchObserver& observer) : FObserver(observer) {}
+
+    void Enter(std::string stage) {
+        FStage = std::move(stage);
+        Tell(0);
+    }
+
+    // An observer for the searches of the current stage.
+    SearchObserver Relay() const {
+        if (!FObserver) {
+            return {};
+        }
+        return [this](const SearchStatus& status) { Tell(status.Nodes); };
+    }
+
+private:
+    void Tell(std::uint64_t nodes) const {
+        if (FObserver) {
+            FObserver(SearchStatus{0, nodes, FStage});
+        }
+    }
+
+    const SearchObserver& FObserver;
+    std::string FStage;
+};
+
+// The shortest way from `start` to the goal where the search finds it by `until`.
+WaySearchResult Shortest(const Position& start, Deadline until, StageTeller& teller) {
+    teller.Enter("поиск кратчайшего");
+    return FindWay(start, Position::Goal(start.Cols(), start.Rows()),
+                   {.Until = until, .Observer = [&teller](const SearchStatus& status) {
+                        teller.Enter("поиск кратчайшего: ходов не меньше " +
+                                     std::to_string(status.Bound));
+                    }});
 }
 
-Cells AsCells(std::span<const std::int32_t> values) {
-    Cells cells{};
-    std::copy(values.begin(), values.end(), cells.begin());
-    return cells;
-}
-
-// Solves `part`, a board the optimal search answers, on its own and presses its solution.
-void FinishOptimally(Grid& grid, const SubBoard& part, const SolveContext& context,
-                     Answer& answer) {
-    const std::vector<std::int32_t> cells = SubBoardCells(grid, part);
-    const Answer finish = SolveShortest(part.Cols, part.Rows, cells, context);
-    PressInSubBoard(grid, part, finish.Tiles);
-    answer.Nodes += finish.Nodes;
-}
-
-// Solves `part`, a 5 x 5 board: its frame, then the 4 x 4 board left.
-void FinishFrameBoard(Grid& grid, const SubBoard& part, const SolveContext& context,
-                      Answer& answer) {
-    const FrameTables frame = StageTables(context.Tables);
-    const std::array<const PatternTable*, 2> frameTables{frame.Row.get(), frame.Column.get()};
-    const Cells start = AsCells(SubBoardCells(grid, part));
-    StageSearchResult placed;
-    for (const StageSearchLimits& limits : FrameAttempts) {
-        placed = PlaceGroup(start, frameTables, 0, limits, context.Observer);
-        answer.Nodes += placed.Nodes;
-        if (!placed.Placements.empty()) {
+// The shortest of the ways from `start` that the searches of FallingWeights find by `until`,
+// each looking for one shorter than the one before; empty when the first finds none.
+std::vector<int> Weighed(const Position& start, Deadline until, StageTeller& teller,
+                         std::uint64_t& nodes) {
+    std::vector<int> way;
+    for (const int weight : FallingWeights) {
+        teller.Enter(way.empty() ? "поиск решения"
+                                 : "поиск более короткого решения, сейчас " +
+                                       MovesText(static_cast<std::int64_t>(way.size())));
+        const WaySearchResult shorter =
+            FindWayBestFirst(start, Position::Goal(start.Cols(), start.Rows()),
+                             {.WeightTenths = weight,
+                              .Below = static_cast<int>(way.size()),
+                              .MaxNodes = WeighedNodes,
+                              .Until = until,
+                              .Observer = teller.Relay()});
+        nodes += shorter.Nodes;
+        if (shorter.Outcome != SearchOutcome::Found) {
             break;
         }
+        way = shorter.Tiles;
     }
-    struct Candidate {
-        const StagePlacement* Placement = nullptr;
-        std::vector<std::int32_t> Inner;
-        int Bound = 0;
-    };
-    const SubBoard inner{1, 1, FrameSide - 1, FrameSide - 1};
-    // The 4 x 4 tables share the memory with the frame's.
-    const Shape innerShape(inner.Cols, inner.Rows);
-    const Heuristic innerBound = HeuristicFor(context.Tables, innerShape, LayoutBeside(innerShape));
-    std::vector<Candidate> candidates;
-    for (const StagePlacement& placement : placed.Placements) {
-        const Grid after(FrameSide, FrameSide, FrameValues(placement.After));
-        Candidate candidate{&placement, SubBoardCells(after, inner), 0};
-        candidate.Bound = static_cast<int>(placement.Tiles.size()) +
-                          innerBound.Estimate(AsCells(candidate.Inner));
-        candidates.push_back(std::move(candidate));
-    }
-    if (candidates.empty()) {
-        // Too long a search: the frame goes home line by line instead.
-        const SubBoard rest = PeelLines(
-            grid, part, [](int cols, int rows) { return cols < FrameSide && rows < FrameSide; });
-        FinishOptimally(grid, rest, context, answer);
-        return;
-    }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.Bound < b.Bound; });
+    return way;
+}
 
-    // Solved in the order of their bounds, until no bound left can beat the best found.
-    const Candidate* best = nullptr;
-    Answer bestInner;
-    std::size_t bestLength = std::numeric_limits<std::size_t>::max();
-    for (const Candidate& candidate : candidates) {
-        if (static_cast<std::size_t>(candidate.Bound) >= bestLength) {
+// `way` from `start`, its pieces shortened by the searches of Shortenings until `until`, or
+// until it is as short as `lowerBound`.
+std::vector<int> Shortened(const Position& start, std::vector<int> way, int lowerBound,
+                           Deadline until, StageTeller& teller, std::uint64_t& nodes) {
+    for (ShorteningLimits limits : Shortenings) {
+        if (Clock::now() >= until || static_cast<int>(way.size()) <= lowerBound) {
             break;
         }
-        Answer solved =
-            SolveShortest(inner.Cols, inner.Rows, candidate.Inner, context, TableChoice::Beside);
-        answer.Nodes += solved.Nodes;
-        const std::size_t length = candidate.Placement->Tiles.size() + solved.Tiles.size();
-        if (length < bestLength) {
-            bestLength = length;
-            best = &candidate;
-            bestInner = std::move(solved);
-        }
+        teller.Enter("сокращение решения: " + MovesText(static_cast<std::int64_t>(way.size())));
+        limits.Until = until;
+        way = ShortenPath(start, std::move(way), limits, nodes);
     }
-    // The whole way, in the 5 x 5 board's own names, shortened where the stages meet.
-    std::vector<int> way = best->Placement->Tiles;
-    for (const int tile : bestInner.Tiles) {
-        const int cell = tile - 1;
-        way.push_back((cell / inner.Cols + inner.Top) * FrameSide + cell % inner.Cols + inner.Left +
-                      1);
-    }
-    way = ShortenPath(Shape(FrameSide, FrameSide), start, std::move(way), Shortening, answer.Nodes);
-    PressInSubBoard(grid, part, way);
+    return way;
 }
 
 } // namespace
 
 Answer SolveShort(int cols, int rows, std::span<const std::int32_t> cells,
                   const SolveContext& context) {
-    Grid grid(cols, rows, cells);
+    const Clock::time_point began = Clock::now();
+    const auto share = [&](int twentieths) {
+        return began + context.Budget * twentieths / Twentieths;
+    };
+    const Position start(cols, rows, cells);
+    StageTeller teller(context.Observer);
     Answer answer;
-    answer.Shortest = false;
-    const SubBoard rest = PeelLines(grid, WholeOf(grid), [](int restCols, int restRows) {
-        return (restCols == FrameSide && restRows == FrameSide) ||
-               AnsweringFor(restCols, restRows) == Answering::Shortest;
-    });
-    if (rest.Cols == FrameSide && rest.Rows == FrameSide) {
-        FinishFrameBoard(grid, rest, context, answer);
-    } else if (rest.CellCount() > 1) {
-        FinishOptimally(grid, rest, context, answer);
+
+    const WaySearchResult proof = Shortest(start, share(ProofEnd), teller);
+    answer.Nodes = proof.Nodes;
+    if (proof.Outcome == SearchOutcome::Found) {
+        answer.Tiles = proof.Tiles;
+        return answer;
     }
-    answer.Tiles = grid.Pressed();
+    answer.LowerBound = proof.LowerBound;
+
+    std::vector<int> way = Weighed(start, share(WeighedEnd), teller, answer.Nodes);
+    if (way.empty() || static_cast<int>(way.size()) > answer.LowerBound) {
+        teller.Enter("решение по частям");
+        const SolveContext inner{context.Tables, context.Pool, teller.Relay(), context.Budget};
+        std::vector<int> staged = StagedWay(start, inner, share(Twentieths), answer.Nodes);
+        if (way.empty() || staged.size() < way.size()) {
+            way = std::move(staged);
+        }
+        way = Shortened(start, std::move(way), answer.LowerBound, share(Twentieths), teller,
+                        answer.Nodes);
+    }
+    answer.Tiles = std::move(way);
+    answer.Shortest = static_cast<int>(answer.Tiles.size()) <= answer.LowerBound;
     return answer;
 }
 

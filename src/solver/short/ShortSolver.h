@@ -8,12 +8,12 @@
 
 namespace qx::solver {
 
-// A short solution, not proven shortest, for a solvable board of up to 10 x 10 cells (see
-// SolveShortest for what the caller has checked). Lines are brought home one by one until what is
-// left is a board the optimal search answers, or a 5 x 5 one; of a 5 x 5 one the first row
-// and column go home by a search for the fewest moves, and the optimal search solves the 4 x 4
-// board left. Of the ways to place that frame, the one whose 4 x 4 board is solved in the
-// fewest moves wins.
+// The answer for a solvable board of up to 10 x 10 cells (see SolveShortest for what the caller
+// has checked), found within the context's budget. First a search for a shortest solution,
+// guided by the Manhattan distance and linear conflicts; when it finishes in its share of the
+// budget, the answer is proven shortest. Else a way put together in stages (StagedWay),
+// shortened piece by piece while the budget lasts, with the least number of moves the search
+// proved a solution needs.
 Answer SolveShort(int cols, int rows, std::span<const std::int32_t> cells,
                   const SolveContext& context);
 

@@ -1,0 +1,203 @@
+#include "search/BestFirstSearch.h"
+
+#include "search/BucketQueue.h"
+#include "search/ConflictBoard.h"
+#include "search/ReachedPositions.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <random>
+#include <stdexcept>
+
+namespace qx::solver {
+
+namespace {
+
+constexpr int PlainWeight = 10; // tenths: the estimate counts as it is
+// How often the search looks at the clock, and tells its observer.
+constexpr std::uint64_t CheckEvery = std::uint64_t{1} << 12;
+constexpr std::uint64_t ReportEvery = std::uint64_t{1} << 20;
+
+// A random word for each tile on each cell; a position's hash is the exclusive or of those of
+// its tiles, so a move changes it by two words.
+using TileCellWords = std::array<std::array<std::uint64_t, MaxGridCells>, MaxGridCells>;
+const TileCellWords& HashWords() {
+    static const TileCellWords words = [] {
+        TileCellWords made{};
+        std::mt19937_64 random(MaxGridCells);
+        for (auto& ofTile : made) {
+            std::ranges::generate(ofTile, std::ref(random));
+        }
+        return made;
+    }();
+    return words;
+}
+
+class BestFirstSearcher {
+public:
+    BestFirstSearcher(const Position& from, const Position& to, const WaySearchLimits& limits)
+        : FStart(from, to), FBoard(FStart), FLimits(limits),
+          FBelow(limits.Below > 0 ? limits.Below : std::numeric_limits<int>::max()),
+          FWords(HashWords()) {
+        if (limits.WeightTenths < PlainWeight) {
+            throw std::invalid_argument("a weight below one");
+        }
+        for (int cell = 0; cell < FStart.CellCount(); ++cell) {
+            FStartHash ^= Word(FStart.TileAt(cell), cell);
+        }
+    }
+
+    WaySearchResult Run() {
+        WaySearchResult result;
+        result.LowerBound = FStart.Estimate();
+        if (result.LowerBound == 0) {
+            result.Outcome = SearchOutcome::Found;
+            return result;
+        }
+        if (result.LowerBound >= FBelow) {
+            result.Outcome = SearchOutcome::NoWay;
+            return result;
+        }
+        if (FLimits.Until != NoDeadline && std::chrono::steady_clock::now() >= FLimits.Until) {
+            result.Outcome = SearchOutcome::GaveUp;
+            return result;
+        }
+        Reach({FStartHash, NoParent, 0, 0, FStart.Estimate()});
+        FPath.push_back(0);
+        result.Outcome = SearchOutcome::NoWay;
+        while (const std::optional<BucketQueue::Entry> next = FOpen.Pop()) {
+            const Node node = FReached[next->Item];
+            if (Priority(node.Moves, node.Estimate) != next->Priority) {
+                continue; // reached by fewer moves since, and waiting in a lower bucket
+            }
+            if (node.Estimate == 0) {
+                result.Outcome = SearchOutcome::Found;
+                result.Tiles = TilesTo(next->Item);
+                break;
+            }
+            if (++FExpanded % CheckEvery == 0 && OverLimits()) {
+                result.Outcome = SearchOutcome::GaveUp;
+                break;
+            }
+            Expand(next->Item);
+        }
+        result.Nodes = FExpanded;
+        return result;
+    }
+
+private:
+    // A position reached (see ReachedPositions).
+    struct Node {
+        std::uint64_t Key = 0;    // the position's hash
+        std::uint32_t Parent = 0; // the node it was last reached from by the fewest moves
+        std::uint16_t Moves = 0;  // the fewest moves it has been reached in so far
+        std::uint8_t Tile = 0;    // the tile pressed to reach it from its parent
+        int Estimate = 0;
+    };
+    static constexpr std::uint32_t NoParent = std::numeric_limits<std::uint32_t>::max();
+
+    std::uint64_t Word(int tile, int cell) const {
+        return tile == 0 ? 0
+                         : FWords[static_cast<std::size_t>(tile)][static_cast<std::size_t>(cell)];
+    }
+
+    std::size_t Priority(int moves, int estimate) const {
+        const int priority = PlainWeight * moves + FLimits.WeightTenths * estimate;
+        return static_cast<std::size_t>(priority);
+    }
+
+    bool OverLimits() const {
+        if (FLimits.Observer && FExpanded % ReportEvery == 0) {
+            FLimits.Observer(SearchStatus{0, FExpanded, {}});
+        }
+        return (FLimits.MaxNodes != 0 && FExpanded >= FLimits.MaxNodes) ||
+               (FLimits.Until != NoDeadline && std::chrono::steady_clock::now() >= FLimits.Until);
+    }
+
+    // Brings FBoard to the position of node `index`: back along FPath, the nodes from the
+    // start to the position FBoard holds, to where the two ways part, and on from there.
+    void MoveTo(std::uint32_t index) {
+        FChain.clear();
+        for (std::uint32_t at = index; at != NoParent; at = FReached[at].Parent) {
+            FChain.push_back(at);
+        }
+        std::reverse(FChain.begin(), FChain.end());
+        std::size_t shared = 0;
+        while (shared < FPath.size() && shared < FChain.size() && FPath[shared] == FChain[shared]) {
+            ++shared;
+        }
+        while (FPath.size() > shared) {
+            FBoard.Undo(FSaved.back());
+            FSaved.pop_back();
+            FPath.pop_back();
+        }
+        for (std::size_t n = shared; n < FChain.size(); ++n) {
+            FSaved.emplace_back();
+            FBoard.Apply(FBoard.CellOf(FReached[FChain[n]].Tile), FSaved.back());
+            FPath.push_back(FChain[n]);
+        }
+    }
+
+    void Expand(std::uint32_t index) {
+        MoveTo(index);
+        const Node node = FReached[index];
+        const int moves = node.Moves + 1;
+        const int empty = FBoard.EmptyCell();
+        for (const std::uint8_t from : FBoard.Around(empty)) {
+            const int tile = FBoard.TileAt(from);
+            if (tile == node.Tile) {
+                continue; // straight back
+            }
+            ConflictBoard::Saved saved;
+            FBoard.Apply(from, saved);
+            const int estimate = FBoard.Estimate();
+            FBoard.Undo(saved);
+            if (moves + estimate >= FBelow) {
+                continue;
+            }
+            Reach({node.Key ^ Word(tile, from) ^ Word(tile, empty), index,
+                   static_cast<std::uint16_t>(moves), static_cast<std::uint8_t>(tile), estimate});
+        }
+    }
+
+    // Notes `node` (see ReachedPositions::Reach), and queues it when it is new or nearer.
+    void Reach(const Node& node) {
+        if (const std::optional<std::uint32_t> index = FReached.Reach(node)) {
+            FOpen.Push(*index, Priority(node.Moves, node.Estimate));
+        }
+    }
+
+    std::vector<int> TilesTo(std::uint32_t index) const {
+        std::vector<int> tiles;
+        for (std::uint32_t at = index; FReached[at].Parent != NoParent; at = FReached[at].Parent) {
+            tiles.push_back(FReached[at].Tile);
+        }
+        std::reverse(tiles.begin(), tiles.end());
+        return tiles;
+    }
+
+    const ConflictBoard FStart;
+    ConflictBoard FBoard; // at the position of the last node of FPath
+    const WaySearchLimits& FLimits;
+    int FBelow;
+    const TileCellWords& FWords;
+    std::uint64_t FStartHash = 0;
+    ReachedPositions<Node> FReached;
+    BucketQueue FOpen;                        // the nodes waiting to be expanded, by their Priority
+    std::vector<std::uint32_t> FPath;         // the nodes from the start to FBoard's position
+    std::vector<ConflictBoard::Saved> FSaved; // what each move of FPath changed
+    std::vector<std::uint32_t> FChain;        // reused by MoveTo
+    std::uint64_t FExpanded = 0;
+};
+
+} // namespace
+
+WaySearchResult FindWayBestFirst(const Position& from, const Position& to,
+                                 const WaySearchLimits& limits) {
+    return BestFirstSearcher(from, to, limits).Run();
+}
+
+} // namespace qx::solver

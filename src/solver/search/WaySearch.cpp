@@ -1,0 +1,153 @@
+#include "search/WaySearch.h"
+
+#include "search/ConflictBoard.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <stdexcept>
+
+namespace qx::solver {
+
+namespace {
+
+constexpr int Unbounded = std::numeric_limits<int>::max();
+constexpr int PlainWeight = 10; // tenths: the estimate counts as it is
+// How often the search looks at the clock and its node limit, and tells its observer.
+constexpr std::uint64_t CheckEvery = std::uint64_t{1} << 12;
+constexpr std::uint64_t ReportEvery = std::uint64_t{1} << 22;
+
+// An iterative deepening A* over a ConflictBoard.
+class WaySearcher {
+public:
+    WaySearcher(const Position& from, const Position& to, const WaySearchLimits& limits)
+        : FBoard(from, to), FLimits(limits), FBelow(limits.Below > 0 ? limits.Below : Unbounded) {
+        if (limits.WeightTenths < PlainWeight) {
+            throw std::invalid_argument("a weight below one");
+        }
+    }
+
+    WaySearchResult Run() {
+        WaySearchResult result;
+        const int start = FBoard.Estimate();
+        result.LowerBound = start;
+        if (start == 0) {
+            result.Outcome = SearchOutcome::Found;
+            return result;
+        }
+        if (FLimits.Until != NoDeadline && std::chrono::steady_clock::now() >= FLimits.Until) {
+            result.Outcome = SearchOutcome::GaveUp;
+            return result;
+        }
+        FBound = Weighed(0, start);
+        while (true) {
+            if (FLimits.WeightTenths == PlainWeight) {
+                result.LowerBound = FBound / PlainWeight;
+            }
+            Report(result.LowerBound);
+            FNext = Unbounded;
+            if (Descend(0, -1)) {
+                result.Outcome = SearchOutcome::Found;
+                result.Tiles = FPath;
+                break;
+            }
+            if (FStopped) {
+                result.Outcome = SearchOutcome::GaveUp;
+                break;
+            }
+            if (FNext == Unbounded) {
+                result.Outcome = SearchOutcome::NoWay;
+                result.LowerBound = std::max(result.LowerBound, FBelow);
+                break;
+            }
+            FBound = FNext;
+        }
+        result.Nodes = FNodes;
+        return result;
+    }
+
+private:
+    // The order of the positions: moves made and the weighed estimate, in tenths of a move.
+    int Weighed(int moves, int estimate) const {
+        return PlainWeight * moves + FLimits.WeightTenths * estimate;
+    }
+
+    bool OverLimits() {
+        if (FLimits.MaxNodes != 0 && FNodes >= FLimits.MaxNodes) {
+            return true;
+        }
+        if (FNodes % ReportEvery == 0) {
+            Report(FBound / PlainWeight);
+        }
+        return FLimits.Until != NoDeadline && std::chrono::steady_clock::now() >= FLimits.Until;
+    }
+
+    void Report(int lowerBound) const {
+        if (FLimits.Observer) {
+            FLimits.Observer(
+                SearchStatus{FLimits.WeightTenths == PlainWeight ? lowerBound : 0, FNodes, {}});
+        }
+    }
+
+    // Searches on from the position reached in `moves` moves; `cameFrom` is the cell the empty
+    // cell has just left, where it does not go straight back. The moves that bring a tile
+    // closer to its target are tried first: with a weight above one they find a way sooner.
+    bool Descend(int moves, int cameFrom) {
+        if (++FNodes % CheckEvery == 0 && OverLimits()) {
+            FStopped = true;
+        }
+        if (FStopped) {
+            return false;
+        }
+        const int empty = FBoard.EmptyCell();
+        std::array<std::uint8_t, 4> order{};
+        std::size_t count = 0;
+        for (const bool closer : {true, false}) {
+            for (const std::uint8_t from : FBoard.Around(empty)) {
+                if (from != cameFrom && FBoard.MoveBringsCloser(from) == closer) {
+                    order[count++] = from;
+                }
+            }
+        }
+        for (std::size_t n = 0; n < count; ++n) {
+            ConflictBoard::Saved saved;
+            FBoard.Apply(order[n], saved);
+            const int estimate = FBoard.Estimate();
+            if (moves + 1 + estimate < FBelow) {
+                const int weighed = Weighed(moves + 1, estimate);
+                if (weighed > FBound) {
+                    FNext = std::min(FNext, weighed);
+                } else {
+                    FPath.push_back(FBoard.TileAt(empty));
+                    if (estimate == 0 || Descend(moves + 1, empty)) {
+                        return true;
+                    }
+                    FPath.pop_back();
+                }
+            }
+            FBoard.Undo(saved);
+        }
+        return false;
+    }
+
+    ConflictBoard FBoard;
+    const WaySearchLimits& FLimits;
+    int FBelow;
+    std::vector<int> FPath; // the tiles pressed from the start to the position
+    int FBound = 0;         // the iteration's bound on Weighed
+    int FNext = Unbounded;  // the least Weighed beyond the bound seen in the iteration
+    std::uint64_t FNodes = 0;
+    bool FStopped = false;
+};
+
+} // namespace
+
+WaySearchResult FindWay(const Position& from, const Position& to, const WaySearchLimits& limits) {
+    return WaySearcher(from, to, limits).Run();
+}
+
+int ConflictEstimate(const Position& from, const Position& to) {
+    return ConflictBoard(from, to).Estimate();
+}
+
+} // namespace qx::solver

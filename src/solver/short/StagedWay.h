@@ -1,0 +1,19 @@
+#pragma once
+
+#include "search/Position.h"
+#include "search/SolveContext.h"
+#include "search/WaySearch.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qx::solver {
+
+// A way to the goal from `start`, put together in stages: lines are brought home one by one
+// until what is left is a board the optimal search answers, or a 5 x 5 one; a 5 x 5 one is
+// solved by SolveFrameBoard, or, when that finds no frame placement by `until`, peeled on.
+// Always a way, however little time is left.
+std::vector<int> StagedWay(const Position& start, const SolveContext& context, Deadline until,
+                           std::uint64_t& nodes);
+
+} // namespace qx::solver

@@ -1,0 +1,49 @@
+#include "command/BoardSolver.h"
+
+#include "SolverTestSupport.h"
+#include "base/BoardSizes.h"
+#include "base/WorkerPool.h"
+#include "tables/TableStore.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <random>
+
+namespace qx::solver {
+namespace {
+
+// A board that needs no table gets none: a solved board, and one a few moves from the goal, are
+// answered with their shortest solutions, not marked, and a cache folder that starts empty
+// stays empty, with no table held either. On boards whose answers are always shortest, which
+// have tables of their own, and on larger ones.
+TEST(SolveBoard, NearTheGoalWithoutAnyTable) {
+    const struct {
+        int Cols;
+        int Rows;
+    } sizes[] = {{4, 4}, {5, 3}, {2, 8}, {8, 2}, {3, 3}, {5, 5}, {6, 6}, {10, 10}, {2, 10}};
+    std::mt19937 random(20);
+    for (const auto& [cols, rows] : sizes) {
+        const test::TemporaryFolder folder;
+        TableStore tables(folder.Path(),
+                          [](const std::string& note) { std::cerr << note << "\n"; });
+        const SolveContext context{tables, ProcessWorkers()};
+        const std::string name = SizeName(cols, rows);
+
+        const Answer solved = SolveBoard(cols, rows, Position::Goal(cols, rows).Values(), context);
+        EXPECT_TRUE(solved.Shortest && solved.Tiles.empty()) << name;
+
+        const std::vector<std::int32_t> near =
+            test::ExactlyFromGoal(cols, rows, 12, random).Values();
+        const Answer answer = SolveBoard(cols, rows, near, context);
+        EXPECT_TRUE(answer.Shortest) << name;
+        EXPECT_EQ(answer.Tiles.size(), 12U) << name;
+        EXPECT_TRUE(ReplayOnBoard(cols, rows, near, answer.Tiles).Solved) << name;
+
+        EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << name;
+        EXPECT_EQ(tables.HeldBytes(), 0U) << name;
+    }
+}
+
+} // namespace
+} // namespace qx::solver
