@@ -314,7 +314,7 @@ int main(int argc, char* argv[]) {
     // 2. The search in this process.
     const std::function<void(const std::string&)> quiet = [](const std::string&) {};
     // Without a budget: the 4x4 heuristic stays leased while the other boards' tables come.
-    TableStore tables(cache / "qx", quiet, {}, &ProcessWorkers(),
+    TableStore tables({std::nullopt, cache / "qx"}, quiet, {}, &ProcessWorkers(),
                       std::numeric_limits<std::size_t>::max());
     const Heuristic heuristic = HeuristicFor(tables, fifteen, LayoutFor(fifteen));
     std::printf("== the search, 4x4 tables: %.2f MiB in memory\n",

@@ -33,8 +33,9 @@ const Heuristic& SharedHeuristic(const Shape& shape) {
 const Heuristic& SharedHeuristic(const Shape& shape, const TableLayout& layout) {
     // Held without a budget: a test may keep the heuristics of several sizes at once.
     static TableStore store(
-        SharedTableFolder(), [](const std::string& note) { std::cerr << note << "\n"; }, {},
-        &ProcessWorkers(), std::numeric_limits<std::size_t>::max());
+        {std::nullopt, SharedTableFolder()},
+        [](const std::string& note) { std::cerr << note << "\n"; }, {}, &ProcessWorkers(),
+        std::numeric_limits<std::size_t>::max());
     struct Made {
         Shape BoardShape;
         TableLayout Layout;

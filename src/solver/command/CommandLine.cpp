@@ -1,5 +1,6 @@
 #include "command/CommandLine.h"
 
+#include "base/PrintableName.h"
 #include "command/Program.h"
 #include "command/SolverVersion.h"
 
@@ -49,7 +50,7 @@ CommandLine ReadCommandLine(std::span<const std::string> args) {
     CommandLine line;
     bool optionsEnded = false;
     for (const std::string& arg : args) {
-        if (optionsEnded || arg.empty() || arg[0] != '-') {
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
             line.Files.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
@@ -61,7 +62,7 @@ CommandLine ReadCommandLine(std::span<const std::string> args) {
             return line;
         } else {
             line.Wanted = CommandLine::Action::Usage;
-            line.Problem = "неизвестный параметр «" + arg + "»";
+            line.Problem = "неизвестный параметр «" + PrintableName(arg) + "»";
             return line;
         }
     }
