@@ -5,7 +5,7 @@
 #   2. the same suite built with clang++, warnings as errors, and run with AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build-asan/), the core and solver tests also checked for leaks:
 #      so every part of the project (the benchmarks too) builds with both compilers;
-#   3. fuzzing of the two file readers (build-fuzz/), QX_FUZZ_SECONDS (default 60) each;
+#   3. fuzzing of the three file readers (build-fuzz/), QX_FUZZ_SECONDS (default 40) each;
 #   4. formatting, clang-tidy and cppcheck.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -33,7 +33,7 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
 
 echo "==== fuzzing"
-bash scripts/fuzz.sh "${QX_FUZZ_SECONDS:-60}"
+bash scripts/fuzz.sh "${QX_FUZZ_SECONDS:-40}"
 
 echo "==== static checks"
 QX_BUILD_DIR="$QX_TESTS_DIR" bash scripts/lint.sh
