@@ -689,6 +689,7 @@ TEST_F(SolveCommand, WithoutAWritableCacheTheTablesLiveInMemory) {
     const std::string a = Put("a.qx", Game(3, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 11}));
     const std::string b = Put("b.qx", TwoMoves2x3);
     const std::string plainFile = Put("plain", Bytes{1});
+    const std::string escapeFile = Put("plain\x1b[2J", Bytes{1});
     fs::create_directories(Folder() / "xdg");
     Put("xdg/qx", Bytes{1});
     const std::string unusable = ": таблицы строятся только в памяти и при следующем запуске "
@@ -703,6 +704,10 @@ TEST_F(SolveCommand, WithoutAWritableCacheTheTablesLiveInMemory) {
          {plainFile, std::nullopt},
          "qx-solve: папка кэша " + plainFile + "/qx недоступна (часть пути не является папкой)" +
              unusable},
+        {"cache under a file whose name has a control character, escaped",
+         {escapeFile, std::nullopt},
+         "qx-solve: папка кэша " + Folder().string() +
+             "/plain\\033[2J/qx недоступна (часть пути не является папкой)" + unusable},
         {"the cache folder is a file",
          {(Folder() / "xdg").string(), std::nullopt},
          "qx-solve: папка кэша " + (Folder() / "xdg" / "qx").string() +

@@ -1,5 +1,6 @@
 #include "tables/TableStore.h"
 
+#include "base/PrintableName.h"
 #include "base/SystemReason.h"
 #include "tables/AbandonedFiles.h"
 #include "tables/TableFile.h"
@@ -187,8 +188,8 @@ bool TableStore::CacheUsable() {
         failure = errno;
     }
     if (failure != 0) {
-        Note("папка кэша " + folder.string() + " недоступна (" + SystemReason(failure) + ")" +
-             BuiltAgainNextTime);
+        Note("папка кэша " + PrintableName(folder.string()) + " недоступна (" +
+             SystemReason(failure) + ")" + BuiltAgainNextTime);
         return false;
     }
     RemoveAbandonedFiles(folder);
@@ -207,15 +208,15 @@ bool TableStore::OnDisk(const Shape& shape, std::span<const std::uint8_t> tiles)
 }
 
 // The table from the installed folder, else from the cache; a file that is there but cannot be
-// used is told, unless `quietly`.
+// used is told.
 std::optional<PatternTable> TableStore::Load(const Shape& shape,
-                                             std::span<const std::uint8_t> tiles, bool quietly) {
+                                             std::span<const std::uint8_t> tiles) {
     const std::string name = TableFileName(shape, tiles);
     const auto from = [&](const std::filesystem::path& folder, const char* instead) {
         TableLoading loading = LoadTableFile(folder / name, shape, tiles);
-        if (!loading.Problem.empty() && !quietly) {
-            Note("таблица " + (folder / name).string() + " не годится (" + loading.Problem +
-                 "): " + instead);
+        if (!loading.Problem.empty()) {
+            Note("таблица " + PrintableName((folder / name).string()) + " не годится (" +
+                 loading.Problem + "): " + instead);
         }
         return std::move(loading.Table);
     };
@@ -235,7 +236,7 @@ TableStore::LoadOrBuild(const Shape& shape,
     std::vector<std::optional<PatternTable>> tables(patterns.size());
     std::vector<std::size_t> missing;
     for (std::size_t i = 0; i < patterns.size(); ++i) {
-        tables[i] = Load(shape, patterns[i], false);
+        tables[i] = Load(shape, patterns[i]);
         if (!tables[i]) {
             missing.push_back(i);
         }
@@ -260,17 +261,17 @@ TableStore::LoadOrBuild(const Shape& shape,
             Tell({shape, set, TableWork::Doing::Building, (done + share * entries) / total});
         };
         if (CacheUsable()) {
+            const std::string name = TableFileName(shape, patterns[i]);
             bool waited = false;
-            const TableLock lock =
-                TableLock::Take(*FFolders.Cache, TableFileName(shape, patterns[i]), [&] {
-                    waited = true;
-                    Tell({shape, set, TableWork::Doing::Waiting});
-                });
+            const TableLock lock = TableLock::Take(*FFolders.Cache, name, [&] {
+                waited = true;
+                Tell({shape, set, TableWork::Doing::Waiting});
+            });
             if (waited) {
                 Tell({shape, set, TableWork::Doing::Waiting, 0, true});
             }
-            // Another run may have written it since the folders were looked in.
-            tables[i] = Load(shape, patterns[i], true);
+            // Another run may have written it since the cache was looked in.
+            tables[i] = LoadTableFile(*FFolders.Cache / name, shape, patterns[i]).Table;
         }
         if (!tables[i]) {
             tables[i] = BuildAndWrite(shape, patterns[i], progress);
@@ -345,7 +346,7 @@ PatternTable TableStore::BuildAndWrite(const Shape& shape, std::span<const std::
         WriteTableFile(*FFolders.Cache, name, EncodeTableHeader(table), table.Packed());
     if (failure != 0 && !FWriteFailed) {
         FWriteFailed = true;
-        Note("не удалось записать таблицы в " + FFolders.Cache->string() + " (" +
+        Note("не удалось записать таблицы в " + PrintableName(FFolders.Cache->string()) + " (" +
              SystemReason(failure) +
              "): они построены только в памяти и при следующем запуске будут построены снова");
     }

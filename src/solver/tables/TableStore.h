@@ -95,8 +95,7 @@ private:
     void MakeRoom(std::size_t bytes);
     std::vector<PatternTable> LoadOrBuild(const Shape& shape,
                                           const std::vector<std::vector<std::uint8_t>>& patterns);
-    std::optional<PatternTable> Load(const Shape& shape, std::span<const std::uint8_t> tiles,
-                                     bool quietly);
+    std::optional<PatternTable> Load(const Shape& shape, std::span<const std::uint8_t> tiles);
     bool OnDisk(const Shape& shape, std::span<const std::uint8_t> tiles);
     void BuildForLater(const Shape& shape, const TableLayout& layout);
     PatternTable BuildAndWrite(const Shape& shape, std::span<const std::uint8_t> tiles,
