@@ -2,11 +2,8 @@
 // game from the tables installed beside it, never writes them, and takes a table from the cache
 // in place of one that is damaged or missing.
 
-#include "Plural.h"
 #include "ProgramRunning.h"
 #include "SolverTestSupport.h"
-#include "search/Search.h"
-#include "support/SavedGameBytes.h"
 #include "tables/TableFile.h"
 
 #include <filesystem>
@@ -23,11 +20,6 @@ namespace qx::solver {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<char> Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // `cmake --install` of qx-solve's part of the build into `prefix`: true when it succeeded.
 bool Install(const fs::path& prefix) {
@@ -62,20 +54,8 @@ TEST(InstalledPackage, AnswersFromItsOwnTablesADamagedOneReplacedFromTheCache) {
 
     std::mt19937 random(1616);
     const Cells cells = test::RandomPosition(shape, random);
-    std::vector<std::int64_t> values{4, 4, 0};
-    values.insert(values.end(), cells.begin(), cells.begin() + shape.CellCount());
-    const qx::test::Bytes game = qx::test::File(4, values);
-    const std::string file = (folder.Path() / "a.qx").string();
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(game.data()),
-               static_cast<std::streamsize>(game.size()));
-    const Solution solution = SolveOptimally(test::SharedHeuristic(shape), cells);
-    std::string answer =
-        file + ": " + MovesText(static_cast<std::int64_t>(solution.Tiles.size())) + "\n";
-    for (std::size_t i = 0; i < solution.Tiles.size(); ++i) {
-        answer += (i == 0 ? "" : " ") + std::to_string(solution.Tiles[i]);
-    }
-    answer += "\n";
+    const std::string file = test::PutGame(folder.Path() / "a.qx", shape, cells);
+    const std::string answer = test::ShortestAnswer(file, shape, cells);
 
     const std::string spoilt = TableFileName(shape, layout.Patterns[1]);
     struct Case {
@@ -108,18 +88,18 @@ TEST(InstalledPackage, AnswersFromItsOwnTablesADamagedOneReplacedFromTheCache) {
             fs::create_directories(cache / "qx");
             fs::create_symlink(test::SharedTableFolder() / spoilt, cache / "qx" / spoilt);
         }
-        std::vector<std::pair<std::string, std::vector<char>>> before;
+        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> before;
         for (const auto& entry : fs::directory_iterator(installed)) {
-            before.emplace_back(entry.path().filename().string(), Bytes(entry.path()));
+            before.emplace_back(entry.path().filename().string(), test::FileBytes(entry.path()));
         }
 
         test::ProgramRun run(program, {file}, cache);
         EXPECT_EQ(run.Finish(), 0) << c.name;
         EXPECT_EQ(run.Out(), answer) << c.name;
         EXPECT_EQ(run.Err(), c.err) << c.name;
-        std::vector<std::pair<std::string, std::vector<char>>> after;
+        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> after;
         for (const auto& entry : fs::directory_iterator(installed)) {
-            after.emplace_back(entry.path().filename().string(), Bytes(entry.path()));
+            after.emplace_back(entry.path().filename().string(), test::FileBytes(entry.path()));
         }
         std::ranges::sort(before);
         std::ranges::sort(after);

@@ -1,11 +1,9 @@
 // The built qx-solve itself, as a user runs it: on a terminal, into a pipe, onto a full disk,
 // two at once on one cache, ended by a signal.
 
-#include "Plural.h"
 #include "ProgramRunning.h"
 #include "SolverTestSupport.h"
 #include "TerminalScreen.h"
-#include "search/Search.h"
 #include "support/SavedGameBytes.h"
 #include "tables/TableFile.h"
 #include "tables/TableFileWriting.h"
@@ -86,23 +84,10 @@ protected:
         return path.string();
     }
     std::string Put(const std::string& name, const Shape& shape, const Cells& cells) {
-        std::vector<std::int64_t> values{shape.Cols(), shape.Rows(), 0};
-        values.insert(values.end(), cells.begin(), cells.begin() + shape.CellCount());
-        return Put(name, values);
+        return test::PutGame(FFolder.Path() / name, shape, cells);
     }
     fs::path Cache() const { return FFolder.Path() / "cache"; }
     fs::path Tables() const { return Cache() / "qx"; }
-
-    // The two lines qx-solve prints for `cells`, its shortest solution worked out here.
-    static std::string Answer(const std::string& file, const Shape& shape, const Cells& cells) {
-        const Solution solution = SolveOptimally(test::SharedHeuristic(shape), cells);
-        std::string text =
-            file + ": " + MovesText(static_cast<std::int64_t>(solution.Tiles.size())) + "\n";
-        for (std::size_t i = 0; i < solution.Tiles.size(); ++i) {
-            text += (i == 0 ? "" : " ") + std::to_string(solution.Tiles[i]);
-        }
-        return text + "\n";
-    }
 
     static std::unique_ptr<test::ProgramRun> Start(const std::vector<std::string>& args,
                                                    const fs::path& cache,
@@ -186,7 +171,7 @@ TEST_F(ProgramRun, TwoRunsOnOneColdCacheBuildEachTableOnce) {
     const auto second = Start({file}, Cache());
     EXPECT_EQ(first->Finish(), 0);
     EXPECT_EQ(second->Finish(), 0);
-    const std::string answer = Answer(file, shape, Far4x3);
+    const std::string answer = test::ShortestAnswer(file, shape, Far4x3);
     EXPECT_EQ(first->Out(), answer);
     EXPECT_EQ(second->Out(), answer);
     std::map<std::string, int> written;
@@ -213,7 +198,8 @@ TEST_F(ProgramRun, ARunWaitsForAnotherAndGoesOnWhenTheOtherIsKilled) {
         << run->Out();
     other.Kill();
     EXPECT_EQ(run->Finish(), 0);
-    EXPECT_EQ(test::ScreenLines(run->Out()), test::ScreenLines(Answer(file, shape, Far4x3)))
+    EXPECT_EQ(test::ScreenLines(run->Out()),
+              test::ScreenLines(test::ShortestAnswer(file, shape, Far4x3)))
         << run->Out();
 }
 
@@ -227,7 +213,7 @@ TEST_F(ProgramRun, AFirst4x4RunShowsTheFullBuildAfterTheAnswerUntilASignal) {
     std::mt19937 random(1616);
     const Cells cells = test::RandomPosition(shape, random);
     const std::string file = Put("a.qx", shape, cells);
-    const std::string answer = Answer(file, shape, cells);
+    const std::string answer = test::ShortestAnswer(file, shape, cells);
     test::SharedHeuristic(shape, *quick);
     for (const auto& [signal, status] : {std::pair{SIGINT, 130}, {SIGTERM, 143}}) {
         fs::remove_all(Cache());

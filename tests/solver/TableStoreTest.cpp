@@ -42,11 +42,6 @@ bool AnyFileIn(const fs::path& folder, const Shape& shape, const TableLayout& la
     });
 }
 
-std::vector<std::uint8_t> Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void WriteTable(const fs::path& folder, const PatternTable& table) {
     ASSERT_EQ(WriteTableFile(folder, TableFileName(table.BoardShape(), table.Tiles()),
                              EncodeTableHeader(table), table.Packed()),
@@ -222,7 +217,7 @@ TEST(TableStore, InstalledTablesReadNeverWrittenADamagedOneReplacedFromTheCache)
         c.spoil(installed.Path() / name);
         const bool there = fs::exists(installed.Path() / name);
         const std::vector<std::uint8_t> before =
-            there ? Bytes(installed.Path() / name) : std::vector<std::uint8_t>{};
+            there ? test::FileBytes(installed.Path() / name) : std::vector<std::uint8_t>{};
         std::vector<std::string> notes;
         WorkSeen work;
         TableStore store(
@@ -245,7 +240,7 @@ TEST(TableStore, InstalledTablesReadNeverWrittenADamagedOneReplacedFromTheCache)
                 << c.name;
         }
         if (there) {
-            EXPECT_EQ(Bytes(installed.Path() / name), before) << c.name << ": written";
+            EXPECT_EQ(test::FileBytes(installed.Path() / name), before) << c.name << ": written";
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(installed.Path()), fs::directory_iterator()),
                   there ? 1 : 0)

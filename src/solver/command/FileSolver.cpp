@@ -3,6 +3,7 @@
 #include "Plural.h"
 #include "SavedGame.h"
 #include "base/BoardSizes.h"
+#include "base/DescriptorSource.h"
 #include "base/PrintableName.h"
 #include "base/Solvability.h"
 #include "base/SystemReason.h"
@@ -74,18 +75,9 @@ FileBytes ReadFile(const std::string& file) {
         return read;
     }
     int readError = 0;
-    const ByteSource source = [&](std::span<std::uint8_t> buffer) -> std::int64_t {
-        for (;;) {
-            const ssize_t got = ::read(descriptor, buffer.data(), buffer.size());
-            if (got >= 0 || errno != EINTR) {
-                readError = got < 0 ? errno : 0;
-                return got;
-            }
-        }
-    };
     const std::uint64_t size =
         S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
-    read.Bytes = ReadSavedGameBytes(source, size);
+    read.Bytes = ReadSavedGameBytes(DescriptorSource(descriptor, readError), size);
     if (!read.Bytes) {
         read.Problem = "Не удалось прочитать файл: " + SystemReason(readError);
     }

@@ -1,5 +1,6 @@
 #include "tables/TableFileReading.h"
 
+#include "base/DescriptorSource.h"
 #include "base/SystemReason.h"
 #include "tables/TableFaultText.h"
 
@@ -80,16 +81,7 @@ TableLoading LoadTableFile(const std::filesystem::path& path, const Shape& shape
         return loading;
     }
     int error = 0;
-    const qx::ByteSource source = [&](std::span<std::uint8_t> buffer) -> std::int64_t {
-        for (;;) {
-            const ssize_t got = ::read(descriptor, buffer.data(), buffer.size());
-            if (got >= 0 || errno != EINTR) {
-                error = got < 0 ? errno : 0;
-                return got;
-            }
-        }
-    };
-    TableRead read = ReadTableFile(source, shape, tiles);
+    TableRead read = ReadTableFile(DescriptorSource(descriptor, error), shape, tiles);
     ::close(descriptor);
     if (read.ReadFailed) {
         loading.Problem = "не удалось прочитать: " + SystemReason(error);
