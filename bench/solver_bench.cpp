@@ -357,13 +357,17 @@ int main(int argc, char* argv[]) {
                 together[1].Status,
                 together[0].Out == cold.Out && together[1].Out == cold.Out ? "same answer"
                                                                            : "ANSWERS DIFFER");
-    const std::string installed = InstalledCommand(command, folder / "usr");
-    const ChildRun fromPackage = RunCommand(installed, {first}, folder / "empty", out);
-    std::printf("first run of the command installed with the package's tables, empty cache: "
-                "answer after %6.3f s, run %6.3f s, peak RSS %6.1f MiB, status %d, %s\n",
-                fromPackage.FirstOutput, fromPackage.Wall,
-                static_cast<double>(fromPackage.PeakKiB) / 1024.0, fromPackage.Status,
-                fromPackage.Out == cold.Out ? "same answer" : "ANSWER DIFFERS");
+    if (fs::is_directory(QX_PACKAGE_TABLES)) {
+        const std::string installed = InstalledCommand(command, folder / "usr");
+        const ChildRun fromPackage = RunCommand(installed, {first}, folder / "empty", out);
+        std::printf("first run of the command installed with the package's tables, empty cache: "
+                    "answer after %6.3f s, run %6.3f s, peak RSS %6.1f MiB, status %d, %s\n",
+                    fromPackage.FirstOutput, fromPackage.Wall,
+                    static_cast<double>(fromPackage.PeakKiB) / 1024.0, fromPackage.Status,
+                    fromPackage.Out == cold.Out ? "same answer" : "ANSWER DIFFERS");
+    } else {
+        std::printf("no tables of the package in this build: no installed run\n");
+    }
     std::vector<std::string> files;
     for (std::size_t n = 0; n < random.size(); ++n) {
         files.push_back(SaveGame(folder / NumberedName("r", n + 1), fifteen, random[n]));

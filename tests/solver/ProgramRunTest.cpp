@@ -12,6 +12,7 @@
 #include <array>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -204,9 +205,10 @@ TEST_F(ProgramRun, ARunWaitsForAnotherAndGoesOnWhenTheOtherIsKilled) {
 }
 
 // A first 4×4 run on a terminal (the quick tables are there, copied to spare their build): the
-// answer first, then the full set is built, on a line of its own. A signal then clears the line,
-// ends the run with the shell's status for it, and leaves no temporary file.
-TEST_F(ProgramRun, AFirst4x4RunShowsTheFullBuildAfterTheAnswerUntilASignal) {
+// answer first, then the full set is built, on a line of its own. Ctrl-C, or SIGTERM, then clears
+// the line (and the "^C" the terminal echoed), ends the run with the shell's status for it, and
+// leaves no temporary file.
+TEST_F(ProgramRun, AFirst4x4RunShowsTheFullBuildAfterTheAnswerUntilInterrupted) {
     const Shape shape(4, 4);
     const auto quick = QuickLayoutFor(shape);
     ASSERT_TRUE(quick.has_value());
@@ -215,7 +217,16 @@ TEST_F(ProgramRun, AFirst4x4RunShowsTheFullBuildAfterTheAnswerUntilASignal) {
     const std::string file = Put("a.qx", shape, cells);
     const std::string answer = test::ShortestAnswer(file, shape, cells);
     test::SharedHeuristic(shape, *quick);
-    for (const auto& [signal, status] : {std::pair{SIGINT, 130}, {SIGTERM, 143}}) {
+    struct Case {
+        const char* name;
+        std::function<void(test::ProgramRun&)> interrupt;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl-C", [](test::ProgramRun& run) { run.Type("\x03"); }, 130},
+        {"SIGTERM", [](test::ProgramRun& run) { ::kill(run.Process(), SIGTERM); }, 143},
+    };
+    for (const Case& c : cases) {
         fs::remove_all(Cache());
         fs::create_directories(Tables());
         for (const auto& tiles : quick->Patterns) {
@@ -224,14 +235,15 @@ TEST_F(ProgramRun, AFirst4x4RunShowsTheFullBuildAfterTheAnswerUntilASignal) {
         }
         const auto run = Start({file}, Cache(), Output::Terminal);
         EXPECT_TRUE(run->ReadUntil("qx-solve: построение полных таблиц для доски 4×4: "))
-            << run->Out();
+            << c.name << ": " << run->Out();
         EXPECT_LT(run->Out().find(answer.substr(0, answer.find('\n'))),
                   run->Out().find("построение полных"))
-            << "the answer first";
-        ::kill(run->Process(), signal);
-        EXPECT_EQ(run->Finish(), status);
-        EXPECT_EQ(test::ScreenLines(run->Out()), test::ScreenLines(answer)) << run->Out();
-        EXPECT_EQ(TemporaryFilesIn(Tables()), std::vector<std::string>{});
+            << c.name << ": the answer first";
+        c.interrupt(*run);
+        EXPECT_EQ(run->Finish(), c.status) << c.name;
+        EXPECT_EQ(test::ScreenLines(run->Out()), test::ScreenLines(answer))
+            << c.name << ": " << run->Out();
+        EXPECT_EQ(TemporaryFilesIn(Tables()), std::vector<std::string>{}) << c.name;
     }
 }
 

@@ -130,6 +130,12 @@ bool ProgramRun::ReadUntil(const std::string& text) {
     return true;
 }
 
+void ProgramRun::Type(const std::string& keys) {
+    if (::write(FOutChannel, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+        throw std::runtime_error("the terminal took no keys");
+    }
+}
+
 int ProgramRun::Finish() {
     if (FStatus >= 0) {
         return FStatus;

@@ -37,6 +37,9 @@ public:
     // ended first, or Patience passed.
     bool ReadUntil(const std::string& text);
 
+    // On a terminal: types `keys` on it, as a user at its keyboard.
+    void Type(const std::string& keys);
+
     // Reads what is left and waits for the end: the status as the shell tells it (128 and the
     // number of the signal that ended the program, if one did).
     int Finish();
