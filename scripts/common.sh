@@ -13,10 +13,74 @@ qx_as_root() {
     fi
 }
 
+# How long the package step waits, in seconds, for another package manager to let go of apt's
+# and dpkg's locks: on a fresh machine the unattended upgrades often hold them for minutes.
+QX_APT_LOCK_WAIT="${QX_APT_LOCK_WAIT:-600}"
+# The locks that apt-get takes: dpkg's, the package lists' (`apt-get update`) and the download
+# folder's.
+QX_APT_LOCKS=(/var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock
+    /var/cache/apt/archives/lock)
+
+# The process that holds the lock on `file`, as "<pid> (<name>)", or nothing. apt and dpkg lock
+# with fcntl(), and the kernel lists every such lock in /proc/locks by the file's inode.
+qx_lock_holder() {
+    local inode
+    inode="$(stat -c %i "$1" 2>/dev/null)" || return 0
+    local pid
+    pid="$(awk -v inode="$inode" '{
+        for (i = 2; i <= NF; ++i) {
+            if ($i ~ /^[0-9a-f]+:[0-9a-f]+:[0-9]+$/) {
+                n = split($i, id, ":")
+                if (id[n] == inode) { print $(i - 1); exit }
+                break
+            }
+        }
+    }' /proc/locks 2>/dev/null)"
+    [ -n "$pid" ] || return 0
+    echo "$pid ($(cat "/proc/$pid/comm" 2>/dev/null || echo '?'))"
+}
+
+# Waits, saying so, until no other process holds one of apt's locks, for QX_APT_LOCK_WAIT
+# seconds at most. apt-get itself waits for dpkg's lock when asked to, but not for that of the
+# package lists: `apt-get update` gives up at once when another one runs.
+qx_wait_for_apt_locks() {
+    local waited=0 told=no lock holder
+    while :; do
+        holder=""
+        for lock in "${QX_APT_LOCKS[@]}"; do
+            holder="$(qx_lock_holder "$lock")"
+            [ -n "$holder" ] && break
+        done
+        if [ -z "$holder" ]; then
+            [ "$told" = yes ] && echo "The package lock is free; going on."
+            return 0
+        fi
+        if [ "$waited" -ge "$QX_APT_LOCK_WAIT" ]; then
+            echo "Waited ${waited}s for process $holder; trying all the same."
+            return 0
+        fi
+        if [ "$told" = no ]; then
+            echo "Waiting for another package manager to finish: process $holder holds $lock" \
+                "(up to ${QX_APT_LOCK_WAIT}s)..."
+            told=yes
+        fi
+        sleep 1
+        waited=$((waited + 1))
+    done
+}
+
+# apt-get as root, once no other package manager is at work; should one start in between, apt-get
+# waits for dpkg's lock too.
+qx_apt_get() {
+    qx_wait_for_apt_locks
+    qx_as_root env DEBIAN_FRONTEND=noninteractive \
+        apt-get -o DPkg::Lock::Timeout="$QX_APT_LOCK_WAIT" "$@"
+}
+
 qx_apt_lists_fresh=no
 qx_apt_update() {
     if [ "$qx_apt_lists_fresh" = no ]; then
-        qx_as_root apt-get update -q
+        qx_apt_get update -q
         qx_apt_lists_fresh=yes
     fi
 }
@@ -35,8 +99,7 @@ qx_install_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
     qx_apt_update
-    qx_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-        "${missing[@]}"
+    qx_apt_get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # Installs clang and the sanitizer and fuzzer runtime of its version (libclang-rt-<major>-dev),
@@ -58,12 +121,24 @@ qx_install_clang() {
 # differs between purposes is passed each time, off unless given, so that no tree keeps a
 # setting from an older configuration.
 qx_build() {
+    qx_configure "$@"
+    cmake --build "$1" --parallel "$(nproc)"
+}
+
+# qx_configure <build dir> <build type> [-D<setting>=<value>...]: qx_build's configuration
+# alone, for a tree of which only some targets are built.
+qx_configure() {
     local build_dir="$1" build_type="$2"
     shift 2
-    cmake -S "$QX_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" \
-        -DBUILD_TESTING=OFF -DQX_WERROR=OFF -DQX_BUILD_BENCHMARKS=OFF -DQX_SANITIZE=OFF \
-        -DQX_FUZZ=OFF "$@"
-    cmake --build "$build_dir" --parallel "$(nproc)"
+    local settings=(-DQX_WERROR=OFF -DQX_BUILD_BENCHMARKS=OFF -DQX_SANITIZE=OFF -DQX_TSAN=OFF
+        -DQX_FUZZ=OFF)
+    # The fuzzing tree builds the harnesses alone: there the tests' switch means nothing, and
+    # CMake would say that it was not used.
+    case " $* " in
+    *" -DQX_FUZZ=ON "*) ;;
+    *) settings+=(-DBUILD_TESTING=OFF) ;;
+    esac
+    cmake -S "$QX_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE="$build_type" "${settings[@]}" "$@"
 }
 
 # The test suite's tree, shared by test.sh, dev.sh and lint.sh: warnings are errors, and the

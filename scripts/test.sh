@@ -5,8 +5,10 @@
 #   2. the same suite built with clang++, warnings as errors, and run with AddressSanitizer and
 #      UndefinedBehaviorSanitizer (build-asan/), the core and solver tests also checked for leaks:
 #      so every part of the project (the benchmarks too) builds with both compilers;
-#   3. fuzzing of the three file readers (build-fuzz/), QX_FUZZ_SECONDS (default 40) each;
-#   4. formatting, clang-tidy and cppcheck.
+#   3. the solver's tests of its threads (the worker pool, the shared search, the table build,
+#      the table cache) built with clang++ and run with ThreadSanitizer (build-tsan/);
+#   4. fuzzing of the three file readers (build-fuzz/), QX_FUZZ_SECONDS (default 40) each;
+#   5. formatting, clang-tidy and cppcheck.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -31,6 +33,18 @@ qx_build "$QX_ROOT/build-asan" Debug -DCMAKE_CXX_COMPILER="$(command -v clang++)
 # the tests of the core and of the solver, which use neither: their tests ask for it.
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+
+echo "==== the solver's threads under ThreadSanitizer, built with clang"
+# ThreadSanitizer slows the solver tenfold, so only the tests that run threads are built and
+# run, over the tables the first stage built.
+qx_configure "$QX_ROOT/build-tsan" RelWithDebInfo -DCMAKE_CXX_COMPILER="$(command -v clang++)" \
+    -DBUILD_TESTING=ON -DQX_WERROR=ON -DQX_TSAN=ON -DQX_SOLVER_TEST_TABLES="$solver_tables"
+cmake --build build-tsan --target qx_solver_tests --parallel "$jobs"
+threaded_tests="WorkerPool.*:BuildPatternTable.*:TableStore.*:SolveOptimally.SharedAmongWorkersAsAlone"
+threaded_tests+=":SolveOptimally.ObserverHearsEachBoundAsItsIterationStarts"
+threaded_tests+=":SolveOptimally.GivesUpAtItsNodeLimit:SolveOptimally.GivesUpOnAStopRequest"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" QX_SOLVER_TEST_TABLES="$solver_tables" \
+    build-tsan/tests/solver/qx_solver_tests --gtest_filter="$threaded_tests"
 
 echo "==== fuzzing"
 bash scripts/fuzz.sh "${QX_FUZZ_SECONDS:-40}"

@@ -1,12 +1,15 @@
 #include "GameFileDialog.h"
 
 #include "ModalRunner.h"
+#include "RussianFileList.h"
 #include "Texts.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace qx::app {
 
@@ -30,6 +33,17 @@ TGameFileDialog::TGameFileDialog(QWidget* parent, const QString& name, const QSt
     setObjectName(name);
     // Qt's own dialog: the same on every system, and its settings can be read back.
     setOption(QFileDialog::DontUseNativeDialog);
+    setProxyModel(new RussianFileList(this));
+    // Qt gives the columns of the detailed list the widths of English texts, narrower than
+    // the Russian ones: they take the widths of their texts, and the names the rest.
+    if (auto* list = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = list->header();
+        header->setSectionResizeMode(RussianFileList::NameColumn, QHeaderView::Stretch);
+        for (const int column : {RussianFileList::SizeColumn, RussianFileList::TypeColumn,
+                                 RussianFileList::DateColumn}) {
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+        }
+    }
     setOption(QFileDialog::HideNameFilterDetails);
     setAcceptMode(mode);
     setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -39,10 +39,13 @@ QxApplication::QxApplication(int& argc, char** argv) : QApplication(argc, argv) 
     setWindowIcon(QIcon(QStringLiteral(":/qx/icon.png")));
     setStyle(new PlainButtonsStyle); // the application takes ownership
     // The game speaks Russian whatever the system's language, and so do Qt's own dialogs
-    // (the file dialogs, the question before a file is replaced) where the translation exists.
+    // (the file dialogs, the question before a file is replaced): their texts where Qt's
+    // translation has them, and the names of file types, numbers and dates of the locale.
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    QLocale::setDefault(russian);
     auto* translator = new QTranslator(this);
-    if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (translator->load(russian, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         installTranslator(translator);
     }
 }

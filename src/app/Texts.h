@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Plural.h"
+
+#include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 // Every text that the program's own code shows to the player. The texts of the stored layouts
 // (.ui) stay there, and the congratulation is built by the records rules.
@@ -41,6 +45,13 @@ inline QString LoadGameTitle() {
 }
 inline QStringList GameFileFilters() {
     return {QStringLiteral("Игры qx (*.qx)"), QStringLiteral("Все файлы (*)")};
+}
+// The size of a file in the list of the file dialogs: «1 байт», «77 байтов», «1,5 кБ».
+inline QString FileSize(qint64 bytes) {
+    if (bytes < 1024) {
+        return QString::fromStdString(CountedNoun(bytes, {"байт", "байта", "байтов"}));
+    }
+    return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }
 // Shown by the save dialog, which stays open, when the chosen file cannot be written.
 inline QString CannotWriteChosenFile(const QString& fileName) {

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 #include "QxApplication.h"
+#include "RuntimeFolder.h"
 
 #include <cstdio>
 #include <exception>
@@ -8,6 +9,7 @@
 int main(int argc, char** argv) {
     std::unique_ptr<qx::app::QxApplication> application;
     try {
+        qx::app::ProvideRuntimeFolder();
         application = std::make_unique<qx::app::QxApplication>(argc, argv);
         qx::app::TMainWindow mainWindow;
         mainWindow.show();

@@ -1,4 +1,5 @@
 #include "QxApplication.h"
+#include "RuntimeFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     ::testing::InitGoogleTest(&argc, argv);
+    // As the game starts.
+    qx::app::ProvideRuntimeFolder();
     qx::app::QxApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 // where the window gets a frame and a title bar that the offscreen tests never see.
 #include "support/WindowFixture.h"
 
+#include <QFile>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -177,11 +178,16 @@ protected:
         }
     }
 
-    // Starts the game as a player would, in a folder of its own.
-    void StartGame() {
+    // Starts the game as a player would, in a folder of its own. What it writes on its standard
+    // error goes to `errors` when given, else to the test's own.
+    void StartGame(const QString& errors = {}) {
         game.setProcessEnvironment(environment);
         game.setWorkingDirectory(folder.path());
-        game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (errors.isEmpty()) {
+            game.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        } else {
+            game.setStandardErrorFile(errors);
+        }
         game.start(QString::fromUtf8(QX_GAME_PATH), {});
     }
 
@@ -247,6 +253,19 @@ TEST_F(ManagedDesktop, TheFrameOfTheWindowStandsAtItsDesignedPlace) {
     EXPECT_GT(extents[2], 0U) << "no title bar";
     EXPECT_EQ(*clientCorner,
               *frameCorner + QPoint(static_cast<int>(extents[0]), static_cast<int>(extents[2])));
+}
+
+// As when the game is started as root on a server, or under su: the session has no runtime
+// folder, of which Qt would warn.
+TEST_F(ManagedDesktop, TheGameStartsWithoutAWordInASessionWithoutARuntimeFolder) {
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), folder.path());
+    const QString errors = folder.filePath(QStringLiteral("errors.txt"));
+    StartGame(errors);
+    ASSERT_TRUE(FramedGameWindow()) << "the game's window did not appear framed";
+    QFile written(errors);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLocal8Bit(written.readAll()), QString());
 }
 
 } // namespace

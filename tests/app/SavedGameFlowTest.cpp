@@ -8,13 +8,19 @@
 #include <QAction>
 #include <QCompleter>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -199,9 +205,79 @@ TEST_F(SavedGameFlowTest, TypedNameLeavesNoCompletionListBehind) {
     EXPECT_EQ(window.Moves(), 41);
 }
 
-TEST_F(SavedGameFlowTest, FileDialogsSpeakRussian) {
-    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"),
-              QStringLiteral("&Имя файла:"));
+// What a row of the detailed file list shows, but for its date.
+struct ListedFile {
+    QString size;
+    QString type;
+
+    bool operator==(const ListedFile&) const = default;
+    friend void PrintTo(const ListedFile& f, std::ostream* out) {
+        *out << '"' << f.size.toStdString() << "\" \"" << f.type.toStdString() << '"';
+    }
+};
+
+// The suite runs under the C locale (see tests/CMakeLists.txt), in which Qt would write the
+// list's sizes, types and dates in English.
+TEST_F(SavedGameFlowTest, FileDialogsSpeakRussianWhateverTheSystemsLanguage) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Старые")));
+    WriteFileBytes(PathOf("3x3.qx"), File(4, Game(3, 3, 0, {1, 2, 3, 4, 5, 6, 7, 8, 0})));
+    WriteFileBytes(PathOf("big.qx"), Bytes(3000, 0));
+    const std::map<QString, ListedFile> expected{
+        {QStringLiteral("Старые"), {QString(), QStringLiteral("Папка")}},
+        {QStringLiteral("3x3.qx"), {QStringLiteral("49 байтов"), QStringLiteral("Неизвестно")}},
+        {QStringLiteral("big.qx"), {QStringLiteral("2,9 кБ"), QStringLiteral("Неизвестно")}},
+    };
+
+    bool inspected = false;
+    modal.Enqueue([&](QDialog& shown) {
+        auto* dialog = qobject_cast<QFileDialog*>(&shown);
+        const auto* list = shown.findChild<QTreeView*>(QStringLiteral("treeView"));
+        const auto* buttons = shown.findChild<QDialogButtonBox*>();
+        if (dialog == nullptr || list == nullptr || buttons == nullptr) {
+            return int{QDialog::Rejected};
+        }
+        inspected = true;
+        dialog->setDirectory(dir.path());
+        dialog->show();
+        const QAbstractItemModel& model = *list->model();
+        const QModelIndex folder = list->rootIndex();
+        std::map<QString, ListedFile> listed;
+        std::vector<QString> dates;
+        const auto read = [&] {
+            listed.clear();
+            dates.clear();
+            for (int row = 0; row < model.rowCount(folder); ++row) {
+                const auto text = [&](int column) {
+                    return model.index(row, column, folder).data().toString();
+                };
+                listed[text(0)] = {text(1), text(2)};
+                dates.push_back(text(3));
+            }
+            return listed == expected;
+        };
+        // The list is filled, and the types found, by a thread of Qt's, slow on a busy machine;
+        // what is still missing after half a minute shows below.
+        static_cast<void>(QTest::qWaitFor(read, 30000));
+        EXPECT_EQ(listed, expected);
+        for (const QString& date : dates) {
+            EXPECT_TRUE(
+                QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"))
+                    .match(date)
+                    .hasMatch())
+                << date.toStdString();
+        }
+        QStringList headers;
+        for (int column = 0; column < model.columnCount(folder); ++column) {
+            headers << model.headerData(column, Qt::Horizontal).toString();
+        }
+        EXPECT_EQ(headers, QStringList({QStringLiteral("Имя"), QStringLiteral("Размер"),
+                                        QStringLiteral("Тип"), QStringLiteral("Дата изменения")}));
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Save)->text(), QStringLiteral("&Сохранить"));
+        EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Отмена"));
+        return int{QDialog::Rejected};
+    });
+    window.OnSaveGameMenuIDClick();
+    EXPECT_TRUE(inspected) << "no file dialog with a detailed list and buttons";
 }
 
 TEST_F(SavedGameFlowTest, SaveFromTheMenuWritesTheGameUnderANameWithTheDefaultSuffix) {

@@ -308,23 +308,87 @@ TEST(SolveOptimally, StartEstimateAndNodesAsThePlainSearch) {
     EXPECT_TRUE(reflectionCounted);
 }
 
+// A search with what its observer heard: each bound as the observer first heard of it, with
+// the nodes expanded by then.
+struct ObservedSearch {
+    Solution Result;
+    std::vector<int> Bounds;
+    std::vector<std::uint64_t> NodesBefore;
+};
+
+ObservedSearch SolveObserved(const Heuristic& heuristic, const Cells& cells,
+                             SearchSettings settings) {
+    ObservedSearch observed;
+    settings.Observer = [&](const SearchStatus& status) {
+        if (observed.Bounds.empty() || observed.Bounds.back() != status.Bound) {
+            observed.Bounds.push_back(status.Bound);
+            observed.NodesBefore.push_back(status.Nodes);
+        }
+    };
+    observed.Result = SolveOptimally(heuristic, cells, settings);
+    return observed;
+}
+
+// The observer hears each bound as its iteration starts: the start estimate first, then
+// rising, the last one the length of the solution, alone or shared.
+TEST(SolveOptimally, ObserverHearsEachBoundAsItsIterationStarts) {
+    WorkerPool two(2);
+    for (const auto& [shape, cells] : SamplePositions()) {
+        SCOPED_TRACE(std::to_string(shape.Cols()) + "x" + std::to_string(shape.Rows()));
+        for (WorkerPool* pool : {static_cast<WorkerPool*>(nullptr), &two}) {
+            SearchSettings settings;
+            settings.Pool = pool;
+            const ObservedSearch observed = SolveObserved(SharedHeuristic(shape), cells, settings);
+            const Solution& solution = observed.Result;
+            if (solution.Tiles.empty()) {
+                EXPECT_TRUE(observed.Bounds.empty()); // the goal: no iteration
+                continue;
+            }
+            ASSERT_FALSE(observed.Bounds.empty());
+            EXPECT_EQ(observed.Bounds.front(), solution.StartEstimate);
+            EXPECT_TRUE(std::ranges::is_sorted(observed.Bounds));
+            EXPECT_EQ(observed.Bounds.back(), static_cast<int>(solution.Tiles.size()));
+        }
+    }
+}
+
 // Shared among workers, the search returns the very solution it finds alone, on positions
-// nearer the goal than the depth at which the work is cut as well as far ones.
+// nearer the goal than the depth at which the work is cut as well as far ones, after the
+// same iterations: each shared iteration takes the same next bound as a lone one.
 TEST(SolveOptimally, SharedAmongWorkersAsAlone) {
     WorkerPool two(2);
     WorkerPool three(3);
     for (const auto& [shape, cells] : SamplePositions()) {
         SCOPED_TRACE(std::to_string(shape.Cols()) + "x" + std::to_string(shape.Rows()));
         const Heuristic& heuristic = SharedHeuristic(shape);
-        const Solution alone = SolveOptimally(heuristic, cells);
+        const ObservedSearch alone = SolveObserved(heuristic, cells, {});
         for (WorkerPool* pool : {&two, &three}) {
             SearchSettings settings;
             settings.Pool = pool;
-            settings.ShareFrom = 0; // every iteration shared, the first included
-            const Solution shared = SolveOptimally(heuristic, cells, settings);
-            EXPECT_EQ(shared.Tiles, alone.Tiles) << pool->Size() << " workers";
-            EXPECT_EQ(shared.StartEstimate, alone.StartEstimate);
+            const ObservedSearch shared = SolveObserved(heuristic, cells, settings);
+            EXPECT_EQ(shared.Result.Tiles, alone.Result.Tiles) << pool->Size() << " workers";
+            EXPECT_EQ(shared.Result.StartEstimate, alone.Result.StartEstimate);
+            EXPECT_EQ(shared.Bounds, alone.Bounds) << pool->Size() << " workers";
         }
+    }
+    // The first iterations on an 80-move position end above the depth at which the work is
+    // cut, so that the totals seen there alone give the next bound. As far as a node limit
+    // lets the searches go, they try the same bounds.
+    const Shape fifteen(4, 4);
+    const Cells hardest{0, 12, 10, 13, 15, 11, 14, 9, 3, 7, 2, 5, 4, 8, 6, 1};
+    SearchSettings limited;
+    limited.NodeLimit = 200'000;
+    const ObservedSearch alone = SolveObserved(SharedHeuristic(fifteen), hardest, limited);
+    for (WorkerPool* pool : {&two, &three}) {
+        limited.Pool = pool;
+        const ObservedSearch shared = SolveObserved(SharedHeuristic(fifteen), hardest, limited);
+        EXPECT_EQ(shared.Result.Outcome, SearchOutcome::GaveUp) << pool->Size() << " workers";
+        const auto both =
+            static_cast<std::ptrdiff_t>(std::min(shared.Bounds.size(), alone.Bounds.size()));
+        ASSERT_GE(both, 3);
+        EXPECT_TRUE(
+            std::equal(shared.Bounds.begin(), shared.Bounds.begin() + both, alone.Bounds.begin()))
+            << pool->Size() << " workers";
     }
 }
 
@@ -345,17 +409,62 @@ TEST(SolveOptimally, GivesUpAtItsNodeLimit) {
     for (WorkerPool* pool : {static_cast<WorkerPool*>(nullptr), &two}) {
         SearchSettings settings;
         settings.Pool = pool;
-        settings.ShareFrom = 0;
         settings.NodeLimit = 30'000;
         const Solution cut = SolveOptimally(heuristic, cells, settings);
-        EXPECT_FALSE(cut.Complete);
+        EXPECT_EQ(cut.Outcome, SearchOutcome::GaveUp);
         EXPECT_TRUE(cut.Tiles.empty());
         EXPECT_GE(cut.Nodes, settings.NodeLimit);
         EXPECT_LT(cut.Nodes, whole.Nodes);
         settings.NodeLimit = whole.Nodes * 2;
         const Solution within = SolveOptimally(heuristic, cells, settings);
-        EXPECT_TRUE(within.Complete);
+        EXPECT_EQ(within.Outcome, SearchOutcome::Found);
         EXPECT_EQ(within.Tiles, whole.Tiles);
+    }
+}
+
+// The limit holds at its exact count: a search that has expanded exactly the limit's nodes when
+// an iteration ends gives up there; with one node more to go it goes on.
+TEST(SolveOptimally, NodeLimitAtItsExactCount) {
+    const Shape shape(4, 4);
+    const Heuristic& heuristic = SharedHeuristic(shape);
+    std::mt19937 random(5505);
+    ObservedSearch whole;
+    Cells cells{};
+    while (whole.Bounds.size() < 3) {
+        cells = test::RandomWalk(shape, 50, random);
+        whole = SolveObserved(heuristic, cells, {});
+    }
+    // The nodes expanded when the iteration before the last ended.
+    const std::uint64_t atEnd = whole.NodesBefore[whole.NodesBefore.size() - 1];
+    ASSERT_GT(atEnd, 0U);
+    for (const auto& [limit, givesUpThere] : {std::pair{atEnd, true}, {atEnd + 1, false}}) {
+        SearchSettings settings;
+        settings.NodeLimit = limit;
+        const Solution cut = SolveOptimally(heuristic, cells, settings);
+        if (givesUpThere) {
+            EXPECT_EQ(cut.Outcome, SearchOutcome::GaveUp);
+            EXPECT_TRUE(cut.Tiles.empty());
+            EXPECT_EQ(cut.Nodes, atEnd);
+        } else {
+            EXPECT_GT(cut.Nodes, atEnd);
+        }
+    }
+}
+
+// A stop requested of the pool, here as the first iteration starts, makes the search give up,
+// alone or shared.
+TEST(SolveOptimally, GivesUpOnAStopRequest) {
+    const Shape shape(4, 4);
+    std::mt19937 random(6606);
+    const Cells cells = test::RandomPosition(shape, random);
+    for (const unsigned workers : {1U, 2U}) {
+        WorkerPool pool(workers);
+        SearchSettings settings;
+        settings.Pool = &pool;
+        settings.Observer = [&](const SearchStatus& /*status*/) { pool.RequestStop(); };
+        const Solution stopped = SolveOptimally(SharedHeuristic(shape), cells, settings);
+        EXPECT_EQ(stopped.Outcome, SearchOutcome::GaveUp) << workers << " workers";
+        EXPECT_TRUE(stopped.Tiles.empty());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tables/TableFile.h"
 
+#include "tables/TableBuilder.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "base/WorkerPool.h"
 #include "search/OptimalSolver.h"
 #include "search/Search.h"
+#include "tables/TableBuilder.h"
 #include "tables/TableFile.h"
 #include "tables/TableFileWriting.h"
 #include "tables/TableLock.h"

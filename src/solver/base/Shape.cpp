@@ -10,7 +10,7 @@ Shape::Shape(int cols, int rows) : FCols(cols), FRows(rows) {
         throw std::invalid_argument("board outside the solver's sizes");
     }
     const int count = cols * rows;
-    FAll = count == 32 ? ~CellMask{0} : (CellMask{1} << count) - 1;
+    FAll = count == MaxCells ? ~CellMask{0} : (CellMask{1} << count) - 1;
     FNotFirstCol = 0;
     FNotLastCol = 0;
     for (int cell = 0; cell < count; ++cell) {

@@ -56,9 +56,14 @@ public:
     // without leaving `within`.
     CellMask Flood(CellMask seed, CellMask within) const;
 
-    // The cell that cell (row, col) becomes when the board is reflected about its main
-    // diagonal; only square boards have one.
-    int Transposed(int cell) const { return (cell % FCols) * FCols + cell / FCols; }
+    // The board reflected about its main diagonal: Rows x Cols.
+    Shape Transposed() const { return {FRows, FCols}; }
+    // The cell of the reflected board that cell (row, col) becomes: (col, row).
+    int TransposedCell(int cell) const { return (cell % FCols) * FRows + cell / FCols; }
+    // The tile of the reflected board, whose goal is the reflection of this one's, that stands
+    // for `tile`: the one whose goal cell is the reflection of its own. A move on one board is
+    // a move on the other, so both are as far from their goals. 0, the empty cell, stays 0.
+    int TransposedTile(int tile) const { return tile == 0 ? 0 : TransposedCell(tile - 1) + 1; }
 
     friend bool operator==(const Shape& a, const Shape& b) {
         return a.FCols == b.FCols && a.FRows == b.FRows;

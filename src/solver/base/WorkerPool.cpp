@@ -5,6 +5,26 @@
 
 namespace qx::solver {
 
+namespace {
+
+// Marks a pool busy for the life of one RunOnAll.
+class BusyMark {
+public:
+    explicit BusyMark(std::atomic<bool>& busy) : FBusy(busy) {
+        if (FBusy.exchange(true, std::memory_order_acquire)) {
+            throw std::logic_error("a job given to a worker pool while another job runs");
+        }
+    }
+    BusyMark(const BusyMark&) = delete;
+    BusyMark& operator=(const BusyMark&) = delete;
+    ~BusyMark() { FBusy.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool>& FBusy;
+};
+
+} // namespace
+
 WorkerPool::WorkerPool(unsigned workers) {
     if (workers == 0) {
         workers = std::max(std::thread::hardware_concurrency(), 1U);
@@ -27,6 +47,11 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::RunOnAll(const std::function<void(unsigned worker)>& job) {
+    const BusyMark busy(FBusy);
+    if (FStopRequested.load(std::memory_order_relaxed)) {
+        throw Stopped();
+    }
+    FJobFailed.store(false, std::memory_order_relaxed);
     {
         const std::lock_guard lock(FMutex);
         FJob = &job;
@@ -39,8 +64,12 @@ void WorkerPool::RunOnAll(const std::function<void(unsigned worker)>& job) {
     std::unique_lock lock(FMutex);
     FDone.wait(lock, [this] { return FRunning == 0; });
     FJob = nullptr;
+    FJobFailed.store(false, std::memory_order_relaxed);
     if (FFailure) {
         std::rethrow_exception(std::exchange(FFailure, nullptr));
+    }
+    if (FStopRequested.load(std::memory_order_relaxed)) {
+        throw Stopped();
     }
 }
 
@@ -67,6 +96,7 @@ void WorkerPool::Run(unsigned worker, const std::function<void(unsigned)>& job) 
         job(worker);
     } catch (...) {
         failure = std::current_exception();
+        FJobFailed.store(true, std::memory_order_relaxed); // the others leave early
     }
     const std::lock_guard lock(FMutex);
     if (failure && !FFailure) {

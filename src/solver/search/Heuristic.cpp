@@ -1,66 +1,85 @@
 #include "search/Heuristic.h"
 
+#include "base/BoardSizes.h"
 #include "tables/TableStore.h"
 
 #include <algorithm>
 #include <iterator>
-#include <numeric>
 #include <stdexcept>
 
 namespace qx::solver {
 
+namespace {
+
+// The ways of looking at a position: the position itself and, on a square board, its
+// reflection about the main diagonal.
+int WaysOfLooking(const Shape& shape) {
+    return shape.IsSquare() ? 2 : 1;
+}
+
+} // namespace
+
 Heuristic::Heuristic(const Shape& shape, std::vector<TableLease> tables,
                      const std::vector<std::vector<int>>& partitions)
-    : FShape(shape), FLeases(std::move(tables)) {
+    : FShape(shape), FViewCount(static_cast<int>(partitions.size()) * WaysOfLooking(shape)),
+      FLeases(std::move(tables)) {
     std::ranges::transform(FLeases, std::back_inserter(FTables),
                            [](const TableLease& table) { return table.get(); });
-    if (shape.CellCount() > 16) {
+    Validate(partitions);
+    AddLookups(partitions);
+}
+
+void Heuristic::Validate(const std::vector<std::vector<int>>& partitions) const {
+    if (FShape.CellCount() > MaxCellsShortest) {
         throw std::invalid_argument("board too large for the search");
     }
-    const int cellCount = shape.CellCount();
-    const int ways = shape.IsSquare() ? 2 : 1; // the position, and its reflection
-    FViewCount = static_cast<int>(partitions.size()) * ways;
     if (partitions.empty() || FViewCount > MaxViews) {
         throw std::invalid_argument("a number of partitions the search cannot follow");
     }
-    std::array<std::uint8_t, MaxCells> same{};
-    std::array<std::uint8_t, MaxCells> transposed{};
-    for (int cell = 0; cell < cellCount; ++cell) {
-        same[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(cell);
-        transposed[static_cast<std::size_t>(cell)] =
-            static_cast<std::uint8_t>(shape.IsSquare() ? shape.Transposed(cell) : cell);
-    }
-    // The tile that the reflection puts in place of each tile.
-    std::array<std::uint8_t, MaxCells> mirror{};
-    for (int tile = 1; tile < cellCount; ++tile) {
-        mirror[static_cast<std::size_t>(tile)] = static_cast<std::uint8_t>(
-            shape.GoalTile(transposed[static_cast<std::size_t>(shape.GoalCell(tile))]));
-    }
     for (const PatternTable* table : FTables) {
-        if (!(table->BoardShape() == shape)) {
+        if (!(table->BoardShape() == FShape)) {
             throw std::invalid_argument("pattern table of another board");
         }
-        if (std::ranges::any_of(table->Tiles(),
-                                [&](std::uint8_t tile) { return tile < 1 || tile >= cellCount; })) {
+        if (std::ranges::any_of(table->Tiles(), [&](std::uint8_t tile) {
+                return tile < 1 || tile >= FShape.CellCount();
+            })) {
             throw std::invalid_argument("pattern table with a tile the board has not");
         }
     }
-
-    // The lookup of each table in each way of looking, made when a view first needs it.
-    std::vector<std::array<int, 2>> lookupOf(FTables.size(), {-1, -1});
-    for (std::size_t p = 0; p < partitions.size(); ++p) {
+    for (const std::vector<int>& partition : partitions) {
         std::array<bool, MaxCells> covered{};
-        for (const int t : partitions[p]) {
+        for (const int t : partition) {
             if (t < 0 || static_cast<std::size_t>(t) >= FTables.size()) {
                 throw std::invalid_argument("a partition of tables that are not there");
             }
-            const PatternTable& table = *FTables[static_cast<std::size_t>(t)];
-            for (const std::uint8_t tile : table.Tiles()) {
+            for (const std::uint8_t tile : FTables[static_cast<std::size_t>(t)]->Tiles()) {
                 if (covered[tile]) {
                     throw std::invalid_argument("a partition of tables that overlap");
                 }
                 covered[tile] = true;
             }
+        }
+    }
+}
+
+void Heuristic::AddLookups(const std::vector<std::vector<int>>& partitions) {
+    const int ways = WaysOfLooking(FShape);
+    // How each way of looking renames the cells, and the tiles of the table it reads.
+    std::array<std::uint8_t, MaxCells> same{};
+    std::array<std::uint8_t, MaxCells> transposed{};
+    std::array<std::uint8_t, MaxCells> mirror{};
+    for (int cell = 0; cell < FShape.CellCount(); ++cell) {
+        same[static_cast<std::size_t>(cell)] = static_cast<std::uint8_t>(cell);
+        transposed[static_cast<std::size_t>(cell)] =
+            static_cast<std::uint8_t>(ways == 2 ? FShape.TransposedCell(cell) : cell);
+        mirror[static_cast<std::size_t>(cell)] =
+            static_cast<std::uint8_t>(ways == 2 ? FShape.TransposedTile(cell) : cell);
+    }
+    // The lookup of each table in each way of looking, made when a view first needs it.
+    std::vector<std::array<int, 2>> lookupOf(FTables.size(), {-1, -1});
+    for (std::size_t p = 0; p < partitions.size(); ++p) {
+        for (const int t : partitions[p]) {
+            const PatternTable& table = *FTables[static_cast<std::size_t>(t)];
             if (table.Tiles().size() < 2) {
                 continue;
             }

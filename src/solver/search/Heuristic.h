@@ -1,13 +1,13 @@
 #pragma once
 
 #include "base/Shape.h"
+#include "tables/PackedEntries.h"
 #include "tables/PatternTable.h"
 #include "tables/TableLayout.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -58,15 +58,18 @@ public:
     Sums ViewSums(const Cells& cellOf) const;
 
     // The estimate for the position whose Manhattan distance is `manhattan` and whose views
-    // sum to `sums`: the one formula of the estimate.
+    // sum to `sums`.
     static int Estimate(int manhattan, const Sums& sums) {
-        return manhattan + 2 * std::max(0, std::ranges::max(sums));
+        return EstimateFrom(manhattan, std::max(0, std::ranges::max(sums)));
     }
 
     // The estimate for the position with tile `cells[c]` on cell c (0: the empty cell).
     int Estimate(const Cells& cells) const;
 
 private:
+    void Validate(const std::vector<std::vector<int>>& partitions) const;
+    void AddLookups(const std::vector<std::vector<int>>& partitions);
+
     struct LookupsOfTile {
         std::array<std::uint8_t, MaxLookupsOfTile> Lookup{};
         std::size_t Count = 0;

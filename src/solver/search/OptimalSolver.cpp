@@ -2,14 +2,13 @@
 
 #include "base/BoardSizes.h"
 #include "base/Shape.h"
+#include "base/WorkerPool.h"
 #include "search/Heuristic.h"
 #include "search/Search.h"
 #include "tables/TableLayout.h"
 #include "tables/TableStore.h"
 
-#include <algorithm>
 #include <stdexcept>
-#include <vector>
 
 namespace qx::solver {
 
@@ -19,40 +18,6 @@ namespace {
 // a few seconds' search.
 constexpr std::uint64_t QuickNodeLimit = 30'000'000;
 
-// A board of `cols` x `rows` with its tiles, row by row; 0 is the empty cell.
-struct PlainBoard {
-    int Cols = 0;
-    int Rows = 0;
-    std::vector<int> Cells;
-};
-
-// The name that tile `tile` of a board of `cols` x `rows` takes on the board reflected about
-// its main diagonal (`rows` x `cols`), where its goal cell is the reflection of its own.
-int TransposedTile(int cols, int rows, int tile) {
-    const int home = tile - 1;
-    return (home % cols) * rows + home / cols + 1;
-}
-
-// The board reflected about its main diagonal, with the tiles renamed so that its goal is the
-// reflection of the goal: cell (row, col) goes to (col, row), and so does each tile's home.
-// A move on one board is a move on the other, so the distances to the goal are the same.
-PlainBoard Transposed(const PlainBoard& board) {
-    PlainBoard turned{board.Rows, board.Cols, std::vector<int>(board.Cells.size())};
-    // The index of the cell `across` cells into line `line` of lines `width` cells long.
-    const auto cell = [](int line, int across, int width) {
-        return static_cast<std::size_t>(line) * static_cast<std::size_t>(width) +
-               static_cast<std::size_t>(across);
-    };
-    for (int row = 0; row < board.Rows; ++row) {
-        for (int col = 0; col < board.Cols; ++col) {
-            const int tile = board.Cells[cell(row, col, board.Cols)];
-            turned.Cells[cell(col, row, turned.Cols)] =
-                tile == 0 ? 0 : TransposedTile(board.Cols, board.Rows, tile);
-        }
-    }
-    return turned;
-}
-
 } // namespace
 
 Answer SolveShortest(int cols, int rows, std::span<const std::int32_t> cells,
@@ -60,23 +25,24 @@ Answer SolveShortest(int cols, int rows, std::span<const std::int32_t> cells,
     if (AnsweringFor(cols, rows) != Answering::Shortest) {
         throw std::invalid_argument("board not answered shortest");
     }
-    PlainBoard board{cols, rows, std::vector<int>(cells.begin(), cells.end())};
-    // A tall board is searched in its wide form: one set of tables serves both.
+    // A tall board is searched in its wide form, reflected about its main diagonal: one set of
+    // tables serves both.
+    const Shape given(cols, rows);
     const bool tall = rows > cols;
-    if (tall) {
-        board = Transposed(board);
-    }
-    const Shape shape(board.Cols, board.Rows);
+    const Shape shape = tall ? given.Transposed() : given;
     Cells position{};
-    std::transform(board.Cells.begin(), board.Cells.end(), position.begin(),
-                   [](int tile) { return static_cast<std::uint8_t>(tile); });
+    for (int cell = 0; cell < given.CellCount(); ++cell) {
+        const int tile = cells[static_cast<std::size_t>(cell)];
+        position[static_cast<std::size_t>(tall ? given.TransposedCell(cell) : cell)] =
+            static_cast<std::uint8_t>(tall ? given.TransposedTile(tile) : tile);
+    }
     SearchSettings settings;
     settings.Pool = &context.Pool;
     settings.Observer = context.Observer;
     TableStore& tables = context.Tables;
     const TableLayout wanted = choice == TableChoice::Own ? LayoutFor(shape) : LayoutBeside(shape);
     Solution solution;
-    solution.Complete = false;
+    solution.Outcome = SearchOutcome::GaveUp;
     // While the tables that take a minute to build are missing, tables that take seconds
     // answer, and the others are built once the answer is out (see TableStore::BuildWanted).
     // A search those seconds' tables would make long goes to the others at once.
@@ -88,14 +54,17 @@ Answer SolveShortest(int cols, int rows, std::span<const std::int32_t> cells,
         solution = SolveOptimally(HeuristicFor(tables, shape, *quick), position, settings);
         settings.NodeLimit = 0;
     }
-    if (!solution.Complete) {
+    if (solution.Outcome != SearchOutcome::Found) {
         solution = SolveOptimally(HeuristicFor(tables, shape, wanted), position, settings);
+    }
+    if (solution.Outcome != SearchOutcome::Found) {
+        throw WorkerPool::Stopped(); // without a node limit, only a stop request ends it early
     }
     Answer answer;
     answer.Nodes = solution.Nodes;
     for (const std::uint8_t tile : solution.Tiles) {
-        // Transposing twice gives the board back.
-        answer.Tiles.push_back(tall ? TransposedTile(board.Cols, board.Rows, tile) : tile);
+        // Reflecting twice gives the board back.
+        answer.Tiles.push_back(tall ? shape.TransposedTile(tile) : tile);
     }
     return answer;
 }

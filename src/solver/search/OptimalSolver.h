@@ -16,7 +16,8 @@ enum class TableChoice {
 
 // The shortest solution of `cells` (row by row) on a board of `cols` x `rows` of at most
 // MaxCellsShortest cells, which the caller has checked: one empty cell and the tiles 1 to
-// n - 1, in an arrangement that has a solution.
+// n - 1, in an arrangement that has a solution. A stop requested of the context's pool ends
+// it with WorkerPool::Stopped.
 Answer SolveShortest(int cols, int rows, std::span<const std::int32_t> cells,
                      const SolveContext& context, TableChoice choice = TableChoice::Own);
 

@@ -2,6 +2,8 @@
 
 #include "base/Solvability.h"
 #include "base/WorkerPool.h"
+#include "tables/PackedEntries.h"
+#include "tables/PlacementIndex.h"
 
 #include <algorithm>
 #include <atomic>
@@ -49,16 +51,18 @@ public:
     void Report() {
         if (FObserver) {
             const std::lock_guard lock(FMutex);
-            FObserver(SearchStatus{FBound, FNodes.load(std::memory_order_relaxed), {}});
+            FObserver(SearchStatus{FBound.load(std::memory_order_relaxed),
+                                   FNodes.load(std::memory_order_relaxed),
+                                   {}});
         }
     }
 
-    void SetBound(int bound) { FBound = bound; }
+    void SetBound(int bound) { FBound.store(bound, std::memory_order_relaxed); }
     std::uint64_t Nodes() const { return FNodes.load(std::memory_order_relaxed); }
 
 private:
     const SearchObserver& FObserver;
-    int FBound = 0;
+    std::atomic<int> FBound{0};
     std::atomic<std::uint64_t> FNodes{0};
     std::mutex FMutex;
 };
@@ -100,12 +104,7 @@ public:
             FMap[k] = lookup.Map;
             FSource[k] = lookup.Source;
             FSlots[k] = static_cast<std::uint8_t>(lookup.Count);
-            FWeight[k][static_cast<std::size_t>(lookup.Count - 1)] = 1;
-            for (int i = lookup.Count - 2; i >= 0; --i) {
-                FWeight[k][static_cast<std::size_t>(i)] =
-                    FWeight[k][static_cast<std::size_t>(i) + 1] *
-                    static_cast<std::uint32_t>(FShape.CellCount() - i - 1);
-            }
+            FWeight[k] = DigitWeightsOf(lookup.Count, FShape.CellCount());
             FSlotOf[k].fill(NoSlot);
             for (int i = 0; i < lookup.Count; ++i) {
                 FSlotOf[k][lookup.Source[static_cast<std::size_t>(i)]] =
@@ -131,10 +130,8 @@ public:
         }
         for (int cell = 0; cell < FShape.CellCount(); ++cell) {
             for (int other = 0; other < FShape.CellCount(); ++other) {
-                const int low = std::min(cell, other);
-                const int high = std::max(cell, other);
                 FBetween[static_cast<std::size_t>(cell)][static_cast<std::size_t>(other)] =
-                    high > low ? (CellMask{1} << high) - (CellMask{2} << low) : 0;
+                    CellsBetween(cell, other);
             }
             FNeighbours[static_cast<std::size_t>(cell)] = FShape.Neighbours(cell);
             for (int other = 0; other < FShape.CellCount(); ++other) {
@@ -254,33 +251,22 @@ private:
 
     // PatternTable::Prefetch and PatternTable::Entry, from the copies close at hand.
     void Prefetch(std::size_t k, std::uint32_t index) const {
-        __builtin_prefetch(FBytes[k] + ((std::uint64_t{index} * FBits[k]) >> 3));
+        PrefetchEntry(FBytes[k], FBits[k], index);
     }
     int EntryAt(std::size_t k, std::uint32_t index) const {
-        const std::uint64_t bit = std::uint64_t{index} * FBits[k];
-        const std::uint8_t* at = FBytes[k] + (bit >> 3);
-        const unsigned pair = at[0] | (unsigned{at[1]} << 8);
-        return static_cast<int>((pair >> (bit & 7U)) & ((1U << FBits[k]) - 1));
+        return ReadEntry(FBytes[k], FBits[k], index);
     }
 
-    // The index that lookup `k` reads once its slot `slot` (of weight `weight`) has moved from
-    // cell `from` to cell `to`. Only the digits of that slot and of the later slots that stand
-    // between its two cells in the view change (see PlacementIndex): a step along a row of the
-    // view, or one past no other slot, changes one digit.
+    // The index that lookup `k` reads once its slot `slot` has moved from cell `from` to cell
+    // `to` of the position, which are cells FMap[k][from] and FMap[k][to] in the lookup's way
+    // of looking at it.
     std::uint32_t Shifted(std::size_t k, int slot, std::uint32_t weight, int from, int to) const {
         const int a = FMap[k][static_cast<std::size_t>(from)];
         const int b = FMap[k][static_cast<std::size_t>(to)];
-        auto index = static_cast<std::int64_t>(FIndex[k]) + (b - a) * std::int64_t{weight};
-        CellMask between =
-            FOccupied[k] & FBetween[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
-        const std::int64_t step = b > a ? 1 : -1;
-        for (; between != 0; between &= between - 1) {
-            const int other = FSlotOn[k][static_cast<std::size_t>(std::countr_zero(between))];
-            index +=
-                step * (other < slot ? -std::int64_t{weight}
-                                     : std::int64_t{FWeight[k][static_cast<std::size_t>(other)]});
-        }
-        return static_cast<std::uint32_t>(index);
+        return ShiftedIndex(FIndex[k], slot, weight, a, b,
+                            FOccupied[k] &
+                                FBetween[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)],
+                            FSlotOn[k].data(), FWeight[k]);
     }
 
     // Where the move of the tile on `from` into the empty cell on `empty` leads: its Manhattan
@@ -320,7 +306,7 @@ private:
             child.Sums[v] = FSum[v] + (n != NoSlot ? change[static_cast<std::size_t>(n)] : 0);
             largest = std::max(largest, child.Sums[v]);
         }
-        const int total = moves + child.Manhattan + 2 * largest;
+        const int total = moves + EstimateFrom(child.Manhattan, largest);
         if (total > FBound) {
             Note(total);
             return false;
@@ -357,35 +343,30 @@ private:
 
     // Makes the move; `child` keeps what was there before, for Undo.
     void Apply(int empty, Child& child) {
-        const int from = child.From;
-        FTileAt[static_cast<std::size_t>(empty)] = child.Tile;
-        FTileAt[static_cast<std::size_t>(from)] = 0;
-        FCellOf[child.Tile] = static_cast<std::uint8_t>(empty);
-        FCellOf[0] = static_cast<std::uint8_t>(from);
-        std::swap(FManhattan, child.Manhattan);
-        std::swap(FSum, child.Sums);
-        const TouchedLookups& touched = FLookupsOf[child.Tile];
-        for (std::size_t n = 0; n < child.Touched; ++n) {
-            const std::size_t k = touched.Lookup[n];
-            std::swap(FEntry[k], child.Entry[n]);
-            std::swap(FIndex[k], child.Index[n]);
-            auto& slotOn = FSlotOn[k];
-            const std::size_t a = FMap[k][static_cast<std::size_t>(from)];
-            const std::size_t b = FMap[k][static_cast<std::size_t>(empty)];
-            slotOn[b] = slotOn[a];
-            slotOn[a] = NoSlot;
-            FOccupied[k] ^= (CellMask{1} << a) | (CellMask{1} << b);
-        }
+        MoveTile(child.Tile, child.From, empty);
+        Exchange(child, child.From, empty);
         FCameFrom = empty;
     }
 
     // Takes back Apply(empty, child).
     void Undo(int empty, Child& child) {
-        const int from = child.From;
-        FTileAt[static_cast<std::size_t>(from)] = child.Tile;
-        FTileAt[static_cast<std::size_t>(empty)] = 0;
-        FCellOf[child.Tile] = static_cast<std::uint8_t>(from);
-        FCellOf[0] = static_cast<std::uint8_t>(empty);
+        MoveTile(child.Tile, empty, child.From);
+        Exchange(child, empty, child.From);
+    }
+
+    // Puts `tile` from cell `from` on the empty cell `to`.
+    void MoveTile(std::uint8_t tile, int from, int to) {
+        FTileAt[static_cast<std::size_t>(to)] = tile;
+        FTileAt[static_cast<std::size_t>(from)] = 0;
+        FCellOf[tile] = static_cast<std::uint8_t>(to);
+        FCellOf[0] = static_cast<std::uint8_t>(from);
+    }
+
+    // Exchanges what follows the position with what `child` carries, for the tile of `child`
+    // moved from cell `from` to cell `to`: the Manhattan distance, the sums, and the index,
+    // entry and slot cells of each lookup that reads the tile. Done twice over, with the cells
+    // the other way round, it leaves both as they were.
+    void Exchange(Child& child, int from, int to) {
         std::swap(FManhattan, child.Manhattan);
         std::swap(FSum, child.Sums);
         const TouchedLookups& touched = FLookupsOf[child.Tile];
@@ -395,9 +376,9 @@ private:
             std::swap(FIndex[k], child.Index[n]);
             auto& slotOn = FSlotOn[k];
             const std::size_t a = FMap[k][static_cast<std::size_t>(from)];
-            const std::size_t b = FMap[k][static_cast<std::size_t>(empty)];
-            slotOn[a] = slotOn[b];
-            slotOn[b] = NoSlot;
+            const std::size_t b = FMap[k][static_cast<std::size_t>(to)];
+            slotOn[b] = slotOn[a];
+            slotOn[a] = NoSlot;
             FOccupied[k] ^= (CellMask{1} << a) | (CellMask{1} << b);
         }
     }
@@ -441,7 +422,7 @@ private:
     std::array<std::array<std::uint8_t, MaxCells>, MaxLookups> FMap{};
     std::array<std::array<std::uint8_t, MaxCells>, MaxLookups> FSource{};
     std::array<std::array<std::uint8_t, MaxCells>, MaxLookups> FSlotOf{};
-    std::array<std::array<std::uint32_t, MaxCells>, MaxLookups> FWeight{};
+    std::array<DigitWeights, MaxLookups> FWeight{};
     struct TouchedLookups {
         std::array<std::uint8_t, Heuristic::MaxLookupsOfTile> Lookup{};
         std::uint8_t Count = 0;
@@ -451,8 +432,7 @@ private:
     };
     std::array<TouchedLookups, MaxCells> FLookupsOf{}; // the lookups that read each tile
     std::array<CellMask, MaxCells> FNeighbours{};
-    // The cells strictly between two cells, in cell order.
-    std::array<std::array<CellMask, MaxCells>, MaxCells> FBetween{};
+    std::array<std::array<CellMask, MaxCells>, MaxCells> FBetween{}; // CellsBetween, at hand
     std::array<std::array<std::uint8_t, MaxCells>, MaxCells> FDistance{};
 
     // The position and what follows it (see above).
@@ -494,8 +474,9 @@ public:
             FProgress.SetBound(bound);
             FProgress.Report();
             const std::uint64_t before = FProgress.Nodes();
-            const bool share = FSettings.Pool != nullptr && FSettings.Pool->Size() > 1 &&
-                               lastIteration >= FSettings.ShareFrom;
+            // Sharing pays even on iterations of a few thousand nodes (see
+            // bench/solver_figures.md), so every iteration is shared.
+            const bool share = FSettings.Pool != nullptr && FSettings.Pool->Size() > 1;
             std::optional<std::vector<std::uint8_t>> found =
                 share ? SharedIteration(bound, lastIteration) : LoneIteration(bound);
             lastIteration = FProgress.Nodes() - before;
@@ -503,8 +484,8 @@ public:
                 solution.Tiles = std::move(*found);
                 break;
             }
-            if (OverLimit()) {
-                solution.Complete = false;
+            if (ShouldGiveUp()) {
+                solution.Outcome = SearchOutcome::GaveUp;
                 break;
             }
             // Every total beyond the bound is a lower bound on the length of the ways through
@@ -518,15 +499,17 @@ public:
     }
 
 private:
-    bool OverLimit() const {
-        return FSettings.NodeLimit != 0 && FProgress.Nodes() >= FSettings.NodeLimit;
+    // At the node limit, or asked to stop.
+    bool ShouldGiveUp() const {
+        return (FSettings.NodeLimit != 0 && FProgress.Nodes() >= FSettings.NodeLimit) ||
+               (FSettings.Pool != nullptr && FSettings.Pool->StopRequested());
     }
 
     std::optional<std::vector<std::uint8_t>> LoneIteration(int bound) {
         FMain.SetStart(FCells);
         const auto count = [this] {
             FProgress.Add(FMain.TakeUncounted());
-            return OverLimit();
+            return ShouldGiveUp();
         };
         const bool found = FMain.Search(0, -1, bound, count);
         FProgress.Add(FMain.TakeUncounted());
@@ -597,10 +580,10 @@ private:
         std::mutex mutex;                              // guards the two below
         std::vector<std::uint8_t> firstPath;
         int workersNextBound = Unbounded;
-        pool.RunOnAll([&](unsigned /*worker*/) {
+        const auto search = [&](unsigned /*worker*/) {
             Searcher searcher(FHeuristic);
             int ownNextBound = Unbounded;
-            for (std::size_t n = next++; n < pieces.size() && n < first.load() && !OverLimit();
+            for (std::size_t n = next++; n < pieces.size() && n < first.load() && !ShouldGiveUp();
                  n = next++) {
                 const Piece& piece = pieces[n];
                 Start(searcher, piece);
@@ -608,7 +591,7 @@ private:
                 if (!found) {
                     const auto later = [&] {
                         FProgress.Add(searcher.TakeUncounted());
-                        return first.load(std::memory_order_relaxed) < n || OverLimit();
+                        return first.load(std::memory_order_relaxed) < n || ShouldGiveUp();
                     };
                     found = searcher.Search(static_cast<int>(piece.Path.size()),
                                             searcher.CameFrom(), bound, later);
@@ -628,7 +611,12 @@ private:
             }
             const std::lock_guard lock(mutex);
             workersNextBound = std::min(workersNextBound, ownNextBound);
-        });
+        };
+        try {
+            pool.RunOnAll(search);
+        } catch (const WorkerPool::Stopped&) {
+            return std::nullopt; // Run sees the request and gives up
+        }
         FNextBound = std::min(nextBound, workersNextBound);
         if (first.load() < pieces.size()) {
             return firstPath;
@@ -637,10 +625,14 @@ private:
     }
 
     const Heuristic& FHeuristic;
-    Cells FCells;
+    Cells FCells; // the starting position, tile on each cell
     const SearchSettings& FSettings;
+    // The caller's worker: it searches the lone iterations and cuts the shared ones into
+    // pieces; the other workers of a shared iteration have searchers of their own.
     Searcher FMain;
-    SharedProgress FProgress;
+    SharedProgress FProgress; // the bound being tried and the nodes of all iterations so far
+    // After an iteration, the bound of the next: the smallest total beyond the bound that the
+    // iteration saw, Unbounded when it saw none.
     int FNextBound = Unbounded;
 };
 

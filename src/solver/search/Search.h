@@ -5,7 +5,6 @@
 #include "search/Heuristic.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace qx::solver {
@@ -13,22 +12,20 @@ namespace qx::solver {
 class WorkerPool;
 
 struct Solution {
+    // Found, or GaveUp (with no tiles) at the node limit or on a stop request.
+    SearchOutcome Outcome = SearchOutcome::Found;
     std::vector<std::uint8_t> Tiles; // the tiles to press, in order
     std::uint64_t Nodes = 0;         // positions expanded, over all iterations
     int StartEstimate = 0;           // the heuristic's value for the starting position
-    bool Complete = true;            // false: the search gave up at its node limit
 };
 
 struct SearchSettings {
-    // The workers that share each long iteration of the search; alone when null. The
-    // solution does not depend on the number of workers.
+    // The workers that share each iteration of the search; alone when null. The solution does
+    // not depend on the number of workers. A stop requested of the pool makes the search give
+    // up.
     WorkerPool* Pool = nullptr;
     // Called at the start of each iteration and every few million nodes, one call at a time.
     SearchObserver Observer;
-    // An iteration is shared among the workers once the one before it expanded this many
-    // nodes. Sharing pays even on iterations of a few thousand nodes: 100 random 4 x 4
-    // positions took 0.27 s on two workers sharing every iteration, 0.31 s sharing from 5000.
-    std::uint64_t ShareFrom = 0;
     // The search gives up, with no tiles, once it has expanded about this many nodes; 0: never.
     std::uint64_t NodeLimit = 0;
 };

@@ -40,11 +40,12 @@ public:
         // the reflected position, read from the same tables, counts too when it is larger.
         FReflected = true;
         for (const std::uint8_t tile : FTiles) {
-            FReflected = FReflected && slotOf[static_cast<std::size_t>(Mirror(tile))] >= 0;
+            FReflected =
+                FReflected && slotOf[static_cast<std::size_t>(FShape.TransposedTile(tile))] >= 0;
         }
         for (Lookup& lookup : FLookups) {
             for (std::size_t i = 0; i < lookup.Count; ++i) {
-                const int mirror = Mirror(FTiles[lookup.Slots[i]]);
+                const int mirror = FShape.TransposedTile(FTiles[lookup.Slots[i]]);
                 lookup.Slots[i + MaxGroup] = static_cast<std::uint8_t>(
                     FReflected ? slotOf[static_cast<std::size_t>(mirror)] : 0);
             }
@@ -153,9 +154,6 @@ private:
         return true;
     }
 
-    // The tile that the reflection puts in place of `tile`.
-    int Mirror(int tile) const { return FShape.Transposed(tile - 1) + 1; }
-
     int Estimate(const Placement& placement) const {
         int manhattan = 0;
         for (std::size_t i = 0; i < FTiles.size(); ++i) {
@@ -176,12 +174,12 @@ private:
             // In the reflected position tile t stands on the reflection of its mirror's cell.
             for (std::size_t i = 0; i < lookup.Count; ++i) {
                 cells[i] = static_cast<std::uint8_t>(
-                    FShape.Transposed(placement.Tile[lookup.Slots[i + MaxGroup]]));
+                    FShape.TransposedCell(placement.Tile[lookup.Slots[i + MaxGroup]]));
             }
             reflected +=
                 lookup.Table->Entry(PlacementIndex(cells.data(), count, FShape.CellCount()));
         }
-        return manhattan + 2 * std::max(plain, reflected);
+        return EstimateFrom(manhattan, std::max(plain, reflected));
     }
 
     // The order of the positions, in tenths of a move: Chen and Sturtevant's convex downward

@@ -2,6 +2,7 @@
 
 #include "base/DescriptorSource.h"
 #include "base/SystemReason.h"
+#include "tables/TableBytes.h"
 #include "tables/TableFaultText.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "tables/TableLayout.h"
 
-#include "tables/PatternTable.h"
+#include "tables/PlacementIndex.h"
 
 #include <numeric>
 
@@ -17,19 +17,15 @@ TableLayout LayoutFor(const Shape& shape) {
     if (shape.Cols() == 4 && shape.Rows() == 4) {
         // Three tables of seven tiles, at three bits an entry 62 MiB in all: the top seven
         // tiles, the bottom seven, and tiles 2 to 8. They make two partitions: top and bottom
-        // (tile 8 alone), and 2 to 8 and bottom (tile 1 alone). Measured on 30 random
-        // positions with the reflected lookup (nodes on average): the first partition alone
-        // 46 000, which is the best of the 7-7-1 partitions tried (without tile 4 instead of
-        // 8: 49 000, 5: 60 000, 7: 67 000, 1: 68 000, 12: 84 000, 15: 110 000; the best 6-6-3
-        // partition: 350 000); both partitions together 27 000, where the first with a
-        // partition without tile 4 gives 30 000, without 12 36 000, without 15 38 000.
+        // (tile 8 alone), and 2 to 8 and bottom (tile 1 alone). Of the partitions measured,
+        // the first is the best alone and the two together expand the fewest nodes
+        // (bench/solver_figures.md).
         return {{{1, 2, 3, 4, 5, 6, 7}, {9, 10, 11, 12, 13, 14, 15}, {2, 3, 4, 5, 6, 7, 8}},
                 {{0, 1}, {2, 1}}};
     }
     // The other boards of 13 to 16 cells, in their wide form (the search turns a tall board
-    // into it): the tiles split into a left and a right part, which on 20 random positions
-    // expanded a tenth of the nodes that a split into rows did (5 x 3: 17 900 against
-    // 187 000).
+    // into it): the tiles split into a left and a right part, which expands a tenth of the
+    // nodes that a split into rows does (bench/solver_figures.md).
     if (shape.Cols() == 5 && shape.Rows() == 3) {
         return {{{1, 2, 3, 6, 7, 11, 12}, {4, 5, 8, 9, 10, 13, 14}}, {{0, 1}}};
     }
@@ -71,8 +67,8 @@ TableLayout LayoutBeside(const Shape& shape) {
 
 std::optional<TableLayout> QuickLayoutFor(const Shape& shape) {
     if (shape.Cols() == 4 && shape.Rows() == 4) {
-        // Of the 6-6-3 partitions measured, the one that expands fewest nodes: 350 000 on
-        // average on 30 random positions, with the reflected lookup.
+        // Of the 6-6-3 partitions measured, the one that expands fewest nodes
+        // (bench/solver_figures.md).
         return TableLayout{{{1, 2, 3, 5, 6, 7}, {4, 8, 11, 12, 14, 15}, {9, 10, 13}}, {{0, 1, 2}}};
     }
     return std::nullopt;

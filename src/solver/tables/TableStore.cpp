@@ -3,6 +3,7 @@
 #include "base/PrintableName.h"
 #include "base/SystemReason.h"
 #include "tables/AbandonedFiles.h"
+#include "tables/TableBuilder.h"
 #include "tables/TableFile.h"
 #include "tables/TableFileReading.h"
 #include "tables/TableFileWriting.h"

@@ -1,0 +1,173 @@
+#include "base/WorkerPool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace qx::solver {
+namespace {
+
+// Waits until `done` holds; false if it does not within a minute, so that a pool that never
+// stops its workers fails the test instead of hanging it.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+TEST(WorkerPool, EveryWorkerRunsEachJobOnceOnAThreadOfItsOwn) {
+    for (const unsigned size : {1U, 2U, 3U, 5U}) {
+        WorkerPool pool(size);
+        EXPECT_EQ(pool.Size(), size);
+        for (int job = 0; job < 20; ++job) {
+            std::vector<std::atomic<int>> runs(size);
+            std::mutex mutex;
+            std::set<std::thread::id> threads;
+            pool.RunOnAll([&](unsigned worker) {
+                if (worker < size) {
+                    ++runs[worker];
+                }
+                const std::lock_guard lock(mutex);
+                threads.insert(std::this_thread::get_id());
+            });
+            for (unsigned worker = 0; worker < size; ++worker) {
+                EXPECT_EQ(runs[worker], 1) << size << " workers, job " << job;
+            }
+            EXPECT_EQ(threads.size(), size);
+            EXPECT_TRUE(threads.contains(std::this_thread::get_id())); // the caller is worker 0
+        }
+    }
+}
+
+TEST(WorkerPool, ByDefaultOneWorkerPerProcessor) {
+    const unsigned processors = std::max(std::thread::hardware_concurrency(), 1U);
+    EXPECT_EQ(WorkerPool().Size(), processors);
+    EXPECT_EQ(ProcessWorkers().Size(), processors);
+}
+
+TEST(WorkerPool, TheFirstFailureStopsTheOtherWorkersAndIsThrown) {
+    WorkerPool pool(3);
+    std::atomic<int> stopped{0};
+    try {
+        pool.RunOnAll([&](unsigned worker) {
+            if (worker == 1) {
+                throw std::runtime_error("worker 1 failed");
+            }
+            if (WaitFor([&] { return pool.StopRequested(); })) {
+                ++stopped;
+            }
+        });
+        ADD_FAILURE() << "the failure was not thrown";
+    } catch (const std::runtime_error& failure) {
+        EXPECT_STREQ(failure.what(), "worker 1 failed");
+    }
+    EXPECT_EQ(stopped, 2);
+    // The failure stopped its own job only.
+    EXPECT_FALSE(pool.StopRequested());
+    std::atomic<int> ran{0};
+    pool.RunOnAll([&](unsigned /*worker*/) { ++ran; });
+    EXPECT_EQ(ran, 3);
+}
+
+// A second job while one runs is refused at once, whoever asks: it never waits for the first,
+// which for a worker of that job would be forever.
+TEST(WorkerPool, AJobWhileAnotherRunsIsRefused) {
+    enum class Caller { WorkerZero, OtherWorker, OtherThread };
+    for (const Caller caller : {Caller::WorkerZero, Caller::OtherWorker, Caller::OtherThread}) {
+        SCOPED_TRACE(static_cast<int>(caller));
+        WorkerPool pool(2);
+        std::atomic<bool> refused{false};
+        const auto second = [&] {
+            try {
+                pool.RunOnAll([](unsigned /*worker*/) {});
+            } catch (const std::logic_error&) {
+                refused = true;
+            }
+        };
+        if (caller == Caller::OtherThread) {
+            std::atomic<bool> running{false};
+            std::thread other([&] {
+                WaitFor([&] { return running.load(); });
+                second();
+            });
+            pool.RunOnAll([&](unsigned worker) {
+                if (worker == 0) {
+                    running = true;
+                    WaitFor([&] { return refused.load(); });
+                }
+            });
+            other.join();
+        } else {
+            const unsigned asking = caller == Caller::WorkerZero ? 0 : 1;
+            pool.RunOnAll([&](unsigned worker) {
+                if (worker == asking) {
+                    second();
+                }
+            });
+        }
+        EXPECT_TRUE(refused);
+        // The pool takes jobs again once the first is done.
+        std::atomic<int> ran{0};
+        pool.RunOnAll([&](unsigned /*worker*/) { ++ran; });
+        EXPECT_EQ(ran, 2);
+    }
+}
+
+WorkerPool* PoolToStop = nullptr;
+
+void StopOnSignal(int /*signal*/) {
+    PoolToStop->RequestStop();
+}
+
+// A stop request, from another thread or from a signal handler as Ctrl-C would send it, ends
+// the running job early and every later one.
+TEST(WorkerPool, AStopRequestEndsTheRunningJobAndTheLaterOnes) {
+    enum class From { OtherThread, SignalHandler };
+    for (const From from : {From::OtherThread, From::SignalHandler}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        WorkerPool pool(3);
+        std::atomic<int> started{0};
+        std::atomic<int> stopped{0};
+        std::thread stopper([&] {
+            WaitFor([&] { return started.load() == 3; });
+            if (from == From::OtherThread) {
+                pool.RequestStop();
+            }
+        });
+        PoolToStop = &pool;
+        const auto previous = std::signal(SIGUSR1, StopOnSignal);
+        EXPECT_THROW(pool.RunOnAll([&](unsigned worker) {
+            ++started;
+            if (from == From::SignalHandler && worker == 0) {
+                WaitFor([&] { return started.load() == 3; });
+                std::raise(SIGUSR1);
+            }
+            if (WaitFor([&] { return pool.StopRequested(); })) {
+                ++stopped;
+            }
+        }),
+                     WorkerPool::Stopped);
+        std::signal(SIGUSR1, previous);
+        stopper.join();
+        EXPECT_EQ(stopped, 3);
+        std::atomic<bool> ran{false};
+        EXPECT_THROW(pool.RunOnAll([&](unsigned /*worker*/) { ran = true; }), WorkerPool::Stopped);
+        EXPECT_FALSE(ran);
+    }
+}
+
+} // namespace
+} // namespace qx::solver
