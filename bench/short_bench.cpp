@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     }
     const fs::path folder = fs::temp_directory_path() / "qx-short-bench-tables";
     fs::create_directories(folder);
-    TableStore tables(folder,
+    TableStore tables({std::nullopt, folder},
                       [](const std::string& note) { std::fprintf(stderr, "%s\n", note.c_str()); });
     SolveContext context{tables, ProcessWorkers()};
     if (budget >= 0) {

@@ -1,9 +1,11 @@
 // The figures of qx-solve's shortest solutions.
 //
 //  1. The command itself, spawned with a cache of its own: the first run on a 4 x 4 game with
-//     an empty cache (building its tables), then 100 random 4 x 4 games at once and each of
-//     the seventeen 80-move positions alone, warm; wall time and peak memory of each, and the
-//     tables on disk.
+//     an empty cache (building its tables), two such runs at once on one cache (their CPU time
+//     against the first's: each table is built once), the first run of the command installed
+//     with the package's tables, then 100 random 4 x 4 games at once and each of the seventeen
+//     80-move positions alone, warm; wall time, time to the answer and peak memory of each, and
+//     the tables on disk.
 //  2. The search in this process over the same tables: the 100 random positions and the
 //     seventeen, with one worker and with all; nodes, time, nodes per second per worker.
 //  3. The other boards of 13 to 16 cells (5 x 3, 7 x 2, 8 x 2, in their wide form): their tables
@@ -101,16 +103,31 @@ std::vector<Cells> RandomPositions(const Shape& shape, int count) {
 struct ChildRun {
     double Wall = 0;
     double FirstOutput = -1; // when the first answer was out; -1: never
+    double Cpu = 0;          // user and system seconds
     long PeakKiB = 0;
     int Status = -1;
     std::string Out;
 };
 
-// Runs `program` with `args` and XDG_CACHE_HOME=`cache`, its output into a file. Spawned
-// rather than forked: a forked child counts this process's memory in its peak until it execs.
-ChildRun RunCommand(const std::string& program, const std::vector<std::string>& args,
-                    const fs::path& cache, const fs::path& output) {
-    ChildRun run;
+double CpuSeconds(const rusage& usage) {
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A child that `program` runs in, started with `args` and XDG_CACHE_HOME=`cache`, its output
+// into a file. Spawned rather than forked: a forked child counts this process's memory in its
+// peak until it execs.
+struct Child {
+    pid_t Process = -1;
+    Clock::time_point Start;
+    fs::path Output;
+};
+
+Child StartCommand(const std::string& program, const std::vector<std::string>& args,
+                   const fs::path& cache, const fs::path& output) {
+    Child child{-1, Clock::now(), output};
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -130,35 +147,73 @@ ChildRun RunCommand(const std::string& program, const std::vector<std::string>& 
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const auto start = Clock::now();
-    pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        return run;
+    child.Start = Clock::now();
+    if (posix_spawn(&child.Process, program.c_str(), &actions, nullptr, argv.data(), envp.data()) !=
+        0) {
+        child.Process = -1;
     }
-    int status = 0;
-    rusage usage{};
-    // Polled, to see when the first answer comes out.
-    while (::wait4(child, &status, WNOHANG, &usage) == 0) {
-        std::error_code ignored;
-        if (run.FirstOutput < 0 && fs::file_size(output, ignored) > 0) {
-            run.FirstOutput = Seconds(start);
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+// Waits for the children, all at once, polling to see when each first answer comes out.
+std::vector<ChildRun> WaitFor(const std::vector<Child>& children) {
+    std::vector<ChildRun> runs(children.size());
+    std::vector<bool> ended(children.size(), false);
+    for (std::size_t left = children.size(); left > 0;) {
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (ended[i]) {
+                continue;
+            }
+            ChildRun& run = runs[i];
+            int status = 0;
+            rusage usage{};
+            const pid_t waited = children[i].Process < 0
+                                     ? children[i].Process
+                                     : ::wait4(children[i].Process, &status, WNOHANG, &usage);
+            std::error_code ignored;
+            if (run.FirstOutput < 0 && fs::file_size(children[i].Output, ignored) > 0) {
+                run.FirstOutput = Seconds(children[i].Start);
+            }
+            if (waited == 0) {
+                continue;
+            }
+            ended[i] = true;
+            --left;
+            run.Wall = Seconds(children[i].Start);
+            run.Cpu = CpuSeconds(usage);
+            run.PeakKiB = usage.ru_maxrss;
+            run.Status = waited > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            std::ifstream in(children[i].Output);
+            std::stringstream text;
+            text << in.rdbuf();
+            run.Out = text.str();
+            if (run.FirstOutput < 0 && !run.Out.empty()) {
+                run.FirstOutput = run.Wall;
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    run.Wall = Seconds(start);
-    run.PeakKiB = usage.ru_maxrss;
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(output);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.Out = text.str();
-    if (run.FirstOutput < 0 && !run.Out.empty()) {
-        run.FirstOutput = run.Wall;
+    return runs;
+}
+
+ChildRun RunCommand(const std::string& program, const std::vector<std::string>& args,
+                    const fs::path& cache, const fs::path& output) {
+    return WaitFor({StartCommand(program, args, cache, output)}).front();
+}
+
+// The command installed as the package installs it, in `prefix`: the program and the tables
+// of the build's package. Its path.
+std::string InstalledCommand(const std::string& command, const fs::path& prefix) {
+    const fs::path program = prefix / "games" / "qx-solve";
+    const fs::path tables = prefix / "share" / "games" / "qx";
+    fs::create_directories(program.parent_path());
+    fs::create_directories(tables);
+    fs::copy_file(command, program);
+    for (const auto& entry : fs::directory_iterator(QX_PACKAGE_TABLES)) {
+        fs::copy_file(entry.path(), tables / entry.path().filename());
     }
-    return run;
+    return program.string();
 }
 
 // A game file of the position, as the game saves it: four-byte values, little-endian.
@@ -285,11 +340,34 @@ int main(int argc, char* argv[]) {
     const std::string first = SaveGame(folder / "first.qx", fifteen, random.front());
     const ChildRun cold = RunCommand(command, {first}, cache, out);
     std::printf("first run, empty cache, one random 4x4 game: answer after %6.2f s, run %6.2f s "
-                "(builds the tables), peak RSS %6.1f MiB, status %d\n",
-                cold.FirstOutput, cold.Wall, static_cast<double>(cold.PeakKiB) / 1024.0,
+                "(builds the tables), CPU %6.2f s, peak RSS %6.1f MiB, status %d\n",
+                cold.FirstOutput, cold.Wall, cold.Cpu, static_cast<double>(cold.PeakKiB) / 1024.0,
                 cold.Status);
     std::printf("4x4 tables in the cache (the full set and the quick one): %.2f MiB\n",
                 MiB(static_cast<double>(FolderBytes(cache / "qx", "4x4-"))));
+    const fs::path sharedCache = folder / "shared";
+    const std::vector<ChildRun> together =
+        WaitFor({StartCommand(command, {first}, sharedCache, folder / "out1"),
+                 StartCommand(command, {first}, sharedCache, folder / "out2")});
+    std::printf("two first runs at once on one empty cache: answers after %6.2f s and %6.2f s, "
+                "runs %6.2f s and %6.2f s, CPU %6.2f s in all against %6.2f s of one, "
+                "statuses %d %d, %s\n",
+                together[0].FirstOutput, together[1].FirstOutput, together[0].Wall,
+                together[1].Wall, together[0].Cpu + together[1].Cpu, cold.Cpu, together[0].Status,
+                together[1].Status,
+                together[0].Out == cold.Out && together[1].Out == cold.Out ? "same answer"
+                                                                           : "ANSWERS DIFFER");
+    if (fs::is_directory(QX_PACKAGE_TABLES)) {
+        const std::string installed = InstalledCommand(command, folder / "usr");
+        const ChildRun fromPackage = RunCommand(installed, {first}, folder / "empty", out);
+        std::printf("first run of the command installed with the package's tables, empty cache: "
+                    "answer after %6.3f s, run %6.3f s, peak RSS %6.1f MiB, status %d, %s\n",
+                    fromPackage.FirstOutput, fromPackage.Wall,
+                    static_cast<double>(fromPackage.PeakKiB) / 1024.0, fromPackage.Status,
+                    fromPackage.Out == cold.Out ? "same answer" : "ANSWER DIFFERS");
+    } else {
+        std::printf("no tables of the package in this build: no installed run\n");
+    }
     std::vector<std::string> files;
     for (std::size_t n = 0; n < random.size(); ++n) {
         files.push_back(SaveGame(folder / NumberedName("r", n + 1), fifteen, random[n]));
@@ -314,7 +392,7 @@ int main(int argc, char* argv[]) {
     // 2. The search in this process.
     const std::function<void(const std::string&)> quiet = [](const std::string&) {};
     // Without a budget: the 4x4 heuristic stays leased while the other boards' tables come.
-    TableStore tables(cache / "qx", quiet, {}, &ProcessWorkers(),
+    TableStore tables({std::nullopt, cache / "qx"}, quiet, {}, &ProcessWorkers(),
                       std::numeric_limits<std::size_t>::max());
     const Heuristic heuristic = HeuristicFor(tables, fifteen, LayoutFor(fifteen));
     std::printf("== the search, 4x4 tables: %.2f MiB in memory\n",
@@ -346,17 +424,19 @@ int main(int argc, char* argv[]) {
     for (const auto& [cols, rows] : {std::pair{5, 3}, {7, 2}, {8, 2}}) {
         const Shape shape(cols, rows);
         const std::string name = std::to_string(cols) + "x" + std::to_string(rows);
-        std::string goalName = name;
-        goalName += ".qx";
-        const std::string goalFile = SaveGame(folder / goalName, shape, GoalCells(shape));
-        const ChildRun build = RunCommand(command, {goalFile}, cache, out);
-        std::printf("== %s (and %dx%d): tables built by the command in %.2f s, peak RSS %.1f "
+        const std::vector<Cells> positions = RandomPositions(shape, others);
+        // A random position rather than the goal, which needs no tables.
+        std::string firstName = name;
+        firstName += ".qx";
+        const std::string firstFile = SaveGame(folder / firstName, shape, positions.front());
+        const ChildRun build = RunCommand(command, {firstFile}, cache, out);
+        std::printf("== %s (and %dx%d): tables built by the command and one answer in %.2f s, "
+                    "peak RSS %.1f "
                     "MiB, %.2f MiB on disk\n",
                     name.c_str(), rows, cols, build.Wall,
                     static_cast<double>(build.PeakKiB) / 1024.0,
                     MiB(static_cast<double>(FolderBytes(cache / "qx", name))));
         const Heuristic other = HeuristicFor(tables, shape, LayoutFor(shape));
-        const std::vector<Cells> positions = RandomPositions(shape, others);
         const Figures figures = SearchAll(other, positions, shared, false);
         const auto longest = std::max_element(figures.Lengths.begin(), figures.Lengths.end());
         double lengths = 0;

@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses with clang (in build-fuzz/) and fuzzes each for the given
-# number of seconds (default 60), starting from the seed corpora in tests/fuzz/corpus/.
+# number of seconds (default 40), starting from the seed corpora in tests/fuzz/corpus/.
 # Fails on any crash, sanitizer report, leak or round-trip mismatch, and when a harness never
 # reached one of the outcomes it counts (its "reached <outcome> 0" lines).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-seconds="${1:-60}"
+seconds="${1:-40}"
 qx_install_packages cmake make g++
 qx_install_clang
 build_dir="${QX_FUZZ_BUILD_DIR:-$QX_ROOT/build-fuzz}"
 qx_build "$build_dir" RelWithDebInfo -DCMAKE_CXX_COMPILER="$(command -v clang++)" -DQX_FUZZ=ON \
     -DQX_WERROR=ON
 
-for harness in RecordsFuzzer SavedGameFuzzer; do
+for harness in RecordsFuzzer SavedGameFuzzer TableFileFuzzer; do
     seeds="$QX_ROOT/tests/fuzz/corpus/$harness"
     work="$build_dir/corpus/$harness" # new finds stay out of the repository
     mkdir -p "$work"

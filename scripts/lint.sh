@@ -12,8 +12,9 @@ if [ ! -f "$build_dir/compile_commands.json" ]; then
     exit 1
 fi
 cd "$QX_ROOT"
-mapfile -t sources < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp')
-mapfile -t units < <(git ls-files 'src/*.cpp')
+mapfile -t sources < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' \
+    'packaging/*.cpp')
+mapfile -t units < <(git ls-files 'src/*.cpp' 'packaging/*.cpp')
 
 echo "== clang-format"
 clang-format --dry-run -Werror "${sources[@]}"

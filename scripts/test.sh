@@ -7,7 +7,7 @@
 #      so every part of the project (the benchmarks too) builds with both compilers;
 #   3. the solver's tests of its threads (the worker pool, the shared search, the table build,
 #      the table cache) built with clang++ and run with ThreadSanitizer (build-tsan/);
-#   4. fuzzing of the two file readers (build-fuzz/), QX_FUZZ_SECONDS (default 60) each;
+#   4. fuzzing of the three file readers (build-fuzz/), QX_FUZZ_SECONDS (default 40) each;
 #   5. formatting, clang-tidy and cppcheck.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -47,7 +47,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" QX_SOLVER_TEST_TABLES="$s
     build-tsan/tests/solver/qx_solver_tests --gtest_filter="$threaded_tests"
 
 echo "==== fuzzing"
-bash scripts/fuzz.sh "${QX_FUZZ_SECONDS:-60}"
+bash scripts/fuzz.sh "${QX_FUZZ_SECONDS:-40}"
 
 echo "==== static checks"
 QX_BUILD_DIR="$QX_TESTS_DIR" bash scripts/lint.sh

@@ -40,7 +40,7 @@ SavedGameHeader ReadSavedGameHeader(std::span<const std::uint8_t> bytes) {
         return header;
     }
     const std::size_t w = header.Width;
-    if (bytes.size() < 1 + 3 * w) {
+    if (bytes.size() < SavedGameHeaderLength(w)) {
         header.Fault = SavedGameFault::Truncated;
         return header;
     }
@@ -59,7 +59,7 @@ SavedGameHeader ReadSavedGameHeader(std::span<const std::uint8_t> bytes) {
         header.Fault = SavedGameFault::TooLarge;
         return header;
     }
-    header.Length = 1 + 3 * w + header.CellCount * w;
+    header.Length = SavedGameHeaderLength(w) + header.CellCount * w;
     return header;
 }
 
@@ -69,7 +69,8 @@ std::vector<std::uint8_t> EncodeSavedGame(const Board& board) {
         board.Cols() > 0 && board.Rows() > 0
             ? static_cast<std::size_t>(board.Cols()) * static_cast<std::size_t>(board.Rows())
             : 0;
-    out.reserve((cells + 3) * SavedGameWidth + 1);
+    out.reserve(static_cast<std::size_t>(SavedGameHeaderLength(SavedGameWidth)) +
+                cells * SavedGameWidth);
     out.push_back(SavedGameWidth);
     PutValue(out, board.Cols());
     PutValue(out, board.Rows());
@@ -104,7 +105,7 @@ SavedGameDecoding DecodeSavedGame(std::span<const std::uint8_t> bytes) {
     game.Rows = header.Rows;
     game.Moves = header.Moves;
     game.Cells.reserve(static_cast<std::size_t>(header.CellCount));
-    const std::uint8_t* at = bytes.data() + 1 + 3 * w;
+    const std::uint8_t* at = bytes.data() + SavedGameHeaderLength(w);
     for (std::uint64_t i = 0; i < header.CellCount; ++i, at += w) {
         game.Cells.push_back(GetValue(at, w));
     }
@@ -150,7 +151,7 @@ SavedGameApplying ApplySavedGame(Board& board, const SavedGame& game,
 std::optional<std::vector<std::uint8_t>> ReadSavedGameBytes(const ByteSource& read,
                                                             std::uint64_t sizeHint) {
     std::vector<std::uint8_t> bytes;
-    if (!AppendUpTo(read, bytes, 1 + 3 * std::uint64_t{SavedGameMaxWidth})) {
+    if (!AppendUpTo(read, bytes, SavedGameHeaderLength(SavedGameMaxWidth))) {
         return std::nullopt;
     }
     const std::uint64_t length = SavedGameLength(bytes);

@@ -19,6 +19,12 @@ class Board;
 inline constexpr std::uint8_t SavedGameWidth = 4; // what the writer always uses
 inline constexpr std::uint8_t SavedGameMaxWidth = 4;
 
+// The bytes of the header of a saved game whose values are `width` bytes wide: the width byte,
+// the columns, the rows and the move counter.
+inline constexpr std::uint64_t SavedGameHeaderLength(std::uint64_t width) {
+    return 1 + 3 * width;
+}
+
 // Why a file cannot be taken as a saved game.
 enum class SavedGameFault {
     None,

@@ -70,7 +70,9 @@ TEST(ReadSavedGameBytes, TakesTheHeaderThenOnlyTheCellsItAnnounces) {
         ASSERT_TRUE(bytes.has_value()) << c.name;
         EXPECT_EQ(*bytes, c.expected) << c.name;
         // Before the header is known, as much as the largest header may be read.
-        EXPECT_LE(file.delivered, std::max<std::size_t>(c.expected.size(), 13)) << c.name;
+        EXPECT_LE(file.delivered, std::max<std::uint64_t>(c.expected.size(),
+                                                          SavedGameHeaderLength(SavedGameMaxWidth)))
+            << c.name;
     }
 }
 

@@ -31,8 +31,7 @@ Outcomes<Outcome, 7> reached({"read-failed", "fault-bad-width", "fault-bad-dimen
                               "fault-too-large", "fault-truncated", "applied",
                               "second-empty-cell"});
 
-// The largest header: the width byte and three values of 4 bytes.
-constexpr std::size_t LargestHeader = 1 + 3 * 4;
+constexpr std::size_t LargestHeader = qx::SavedGameHeaderLength(qx::SavedGameMaxWidth);
 
 Outcome FaultOutcome(qx::SavedGameFault fault) {
     switch (fault) {

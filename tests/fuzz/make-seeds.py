@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the seed files of the two fuzzers into tests/fuzz/corpus/, one for each way a file can
-be read or can be wrong. Each seed starts with the two bytes that say how the file reads (see
-FuzzedFile.h), then the file.
+"""Writes the seed files of the fuzzers into tests/fuzz/corpus/, one for each way a file can be
+read or can be wrong. Each seed starts with the two bytes that say how the file reads (see
+FuzzedFile.h), then the file; a table file's seed starts with a byte more, before them, that
+chooses the table expected (see TableFileFuzzer.cpp).
 
 usage: python3 tests/fuzz/make-seeds.py
 """
@@ -99,6 +100,90 @@ RECORDS = {
 }
 
 
+# The tables TableFileFuzzer expects, by the number of its first byte: columns, rows, tiles.
+EXPECTED_TABLES = [(2, 3, [1, 4]), (3, 3, [1, 2, 3]), (4, 4, [9, 10, 13])]
+
+TABLE_FILE_VERSION = 2
+MASK64 = (1 << 64) - 1
+
+
+def rotl(value, bits):
+    return ((value << bits) | (value >> (64 - bits))) & MASK64
+
+
+def table_checksum(payload):
+    """TableChecksum of qx-solve (src/solver/tables/TableFile.cpp)."""
+    multiplier, mixer = 0x9E3779B97F4A7C15, 0xC2B2AE3D27D4EB4F
+    lanes = [0x243F6A8885A308D3, 0x13198A2E03707344, 0xA4093822299F31D0, 0x082EFA98EC4E6C89]
+
+    def step(lane, word):
+        return rotl(((lane ^ word) * multiplier) & MASK64, 29)
+
+    at = 0
+    while at + 32 <= len(payload):
+        for lane in range(4):
+            lanes[lane] = step(lanes[lane],
+                               int.from_bytes(payload[at + 8 * lane:at + 8 * lane + 8], "little"))
+        at += 32
+    lane = 0
+    while at < len(payload):
+        count = min(8, len(payload) - at)
+        word = int.from_bytes(payload[at:at + count], "little") ^ ((0x80 << (8 * (count % 8))) & MASK64)
+        lanes[lane] = step(lanes[lane], word)
+        at += count
+        lane += 1
+    mixed = (len(payload) * mixer) & MASK64
+    for value in lanes:
+        mixed = rotl(((mixed ^ value) * mixer) & MASK64, 31)
+    return mixed ^ (mixed >> 32)
+
+
+def table_file(cols, rows, tiles, bits, version=TABLE_FILE_VERSION, extra=b""):
+    """A table file as qx-solve writes it (src/solver/tables/TableFile.h): the header, then a
+    payload of the size the table takes, its bytes any."""
+    entries = 1
+    for i in range(len(tiles)):
+        entries *= cols * rows - i
+    payload = bytes((i * 37 + 11) & 0xFF for i in range((entries * bits + 7) // 8 + 1))
+    header = (b"QXPATTBL" + version.to_bytes(4, "little") + bytes([cols, rows, len(tiles), bits])
+              + bytes(tiles + [0] * (16 - len(tiles))) + len(payload).to_bytes(8, "little")
+              + table_checksum(payload).to_bytes(8, "little"))
+    return header + payload + extra
+
+
+def table_seed(expected, how, data, difference=0):
+    return bytes([expected]) + seed(how, data, difference)
+
+
+def flipped(data, at):
+    return data[:at] + bytes([data[at] ^ 0x10]) + data[at + 1:]
+
+
+TABLE_2X3 = table_file(2, 3, [1, 4], 3)
+TABLE_3X3 = table_file(3, 3, [1, 2, 3], 4)
+TABLE_4X4 = table_file(4, 4, [9, 10, 13], 3)
+
+TABLE_FILES = {
+    # Taken: each table expected, read whole at once or a few bytes at a time.
+    "2x3": table_seed(0, PLAIN, TABLE_2X3),
+    "3x3-four-bits": table_seed(1, CHUNK, TABLE_3X3),
+    "4x4-quick": table_seed(2, SIZE_EXACT, TABLE_4X4),
+    # Refused, one file for each fault.
+    "empty": table_seed(0, PLAIN, b""),
+    "magic-cut": table_seed(0, PLAIN, TABLE_2X3[:5]),
+    "header-cut": table_seed(1, CHUNK, TABLE_3X3[:30]),
+    "payload-cut": table_seed(2, PLAIN, TABLE_4X4[:-1]),
+    "foreign": table_seed(0, PLAIN, b"QXPATTBM" + TABLE_2X3[8:]),
+    "first-version": table_seed(0, PLAIN, table_file(2, 3, [1, 4], 3, version=1)),
+    "another-table": table_seed(1, PLAIN, TABLE_2X3),
+    "2x3-four-bits": table_seed(0, PLAIN, table_file(2, 3, [1, 4], 4)),
+    "bytes-after": table_seed(1, CHUNK, table_file(3, 3, [1, 2, 3], 4, extra=b"\0")),
+    "damaged": table_seed(2, PLAIN, flipped(TABLE_4X4, 48 + 100)),
+    # A read that fails in the payload.
+    "read-fails": table_seed(1, FAILS_AT_END | CHUNK, TABLE_3X3[:100]),
+}
+
+
 def write(harness, extension, seeds):
     folder = os.path.join(HERE, "corpus", harness)
     shutil.rmtree(folder, ignore_errors=True)
@@ -111,6 +196,7 @@ def write(harness, extension, seeds):
 def main():
     write("SavedGameFuzzer", ".qx", SAVED_GAMES)
     write("RecordsFuzzer", ".rec", RECORDS)
+    write("TableFileFuzzer", ".tbl", TABLE_FILES)
 
 
 if __name__ == "__main__":

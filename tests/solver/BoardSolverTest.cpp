@@ -25,7 +25,7 @@ TEST(SolveBoard, NearTheGoalWithoutAnyTable) {
     std::mt19937 random(20);
     for (const auto& [cols, rows] : sizes) {
         const test::TemporaryFolder folder;
-        TableStore tables(folder.Path(),
+        TableStore tables({std::nullopt, folder.Path()},
                           [](const std::string& note) { std::cerr << note << "\n"; });
         const SolveContext context{tables, ProcessWorkers()};
         const std::string name = SizeName(cols, rows);

@@ -92,49 +92,110 @@ TEST_F(ConsoleOnATerminal, AMessageClearsTheLineWhichThenComesBack) {
         << "a result clears the line too";
 }
 
-// Every builder reports its end, and a share worked out before another's end may arrive after
-// it: the line still ends once, at 100 %.
-TEST_F(ConsoleOnATerminal, ABuildEndsWithOneFinalLine) {
-    Console console(FScreen, FScreen, Settings());
-    console.Building(4, 4, 0.0);
-    Wait(1500ms);
-    console.Building(4, 4, 0.301);
-    EXPECT_EQ(Screen(), Lines{"qx-solve: построение таблиц для доски 4×4: 30 %"});
-    console.Building(4, 4, 0.2);
-    Wait(1s);
-    console.Building(4, 4, 1.0);
-    console.Building(4, 4, 0.999);
-    console.Building(4, 4, 1.0);
-    EXPECT_EQ(Occurrences(Written(), "100 %"), 1U) << Written();
-    EXPECT_EQ(Occurrences(Written(), "20 %"), 0U);
-    EXPECT_TRUE(console.Result("b.qx: 0 ходов\n\n"));
-    EXPECT_EQ(Screen(),
-              (Lines{"qx-solve: построение таблиц для доски 4×4: 100 %", "b.qx: 0 ходов", ""}));
+TableWork Building(int cols, int rows, TableWork::Set set, double share, bool over = false) {
+    return {Shape(cols, rows), set, TableWork::Doing::Building, share, over};
+}
 
-    console.Building(3, 3, 0.0);
+TableWork Waiting(int cols, int rows, bool over = false) {
+    return {Shape(cols, rows), TableWork::Set::Only, TableWork::Doing::Waiting, 0, over};
+}
+
+// Each build and each wait has a line of its own, which says which tables it is for and goes
+// when it is over: the quick set of 4×4 ends, then its full set is built after the answer. The
+// builders report from several threads: a share below one shown is dropped.
+TEST_F(ConsoleOnATerminal, EachBuildAndWaitHasItsOwnLineWhichGoesWhenItEnds) {
+    Console console(FScreen, FScreen, Settings());
+    console.BeginFile("a.qx");
+    console.Tables(Building(4, 4, TableWork::Set::Quick, 0.0));
+    Wait(1500ms);
+    console.Tables(Building(4, 4, TableWork::Set::Quick, 0.301));
+    EXPECT_EQ(Screen(), Lines{"qx-solve: построение быстрых таблиц для доски 4×4: 30 %, 1 с"});
     Wait(1s);
-    console.Building(3, 3, 0.999999999);
-    EXPECT_EQ(Screen().back(), "qx-solve: построение таблиц для доски 3×3: 100 %")
+    console.Tables(Building(4, 4, TableWork::Set::Quick, 0.2));
+    EXPECT_EQ(Occurrences(Written(), "20 %"), 0U);
+    console.Tables(Building(4, 4, TableWork::Set::Quick, 0.999999999));
+    EXPECT_EQ(Screen(), Lines{"qx-solve: построение быстрых таблиц для доски 4×4: 100 %, 2 с"})
         << "a sum of shares a hair below 1 is the end";
+    console.Tables(Building(4, 4, TableWork::Set::Quick, 1.0, true));
+    EXPECT_EQ(Screen(), Lines{}) << "the build is over";
+    console.EndFile();
+    EXPECT_TRUE(console.Result("a.qx: 40 ходов\n1 2\n"));
+
+    console.Tables(Building(4, 4, TableWork::Set::Full, 0.0));
+    Wait(22s);
+    console.Tables(Building(4, 4, TableWork::Set::Full, 0.37));
+    EXPECT_EQ(Screen(), (Lines{"a.qx: 40 ходов", "1 2",
+                               "qx-solve: построение полных таблиц для доски 4×4: 37 %, 22 с"}));
+    console.Tables(Building(4, 4, TableWork::Set::Full, 1.0, true));
+    EXPECT_EQ(Screen(), (Lines{"a.qx: 40 ходов", "1 2"}));
+
+    console.Tables(Waiting(3, 3));
+    Wait(1s);
+    console.Tables(Waiting(3, 3));
+    EXPECT_EQ(Screen().back(), "qx-solve: ожидание таблиц для доски 3×3 от другого запуска: 1 с");
+    Wait(1s);
+    console.Tables(Waiting(3, 3));
+    EXPECT_EQ(Screen().back(), "qx-solve: ожидание таблиц для доски 3×3 от другого запуска: 2 с");
+    console.Tables(Waiting(3, 3, true));
+    console.Tables(Building(3, 2, TableWork::Set::Only, 0.0));
+    Wait(1s);
+    console.Tables(Building(3, 2, TableWork::Set::Only, 0.5));
+    EXPECT_EQ(Screen().back(), "qx-solve: построение таблиц для досок 3×2 и 2×3: 50 %, 1 с");
+    console.Tables(Building(3, 2, TableWork::Set::Only, 1.0, true));
+    EXPECT_EQ(Screen(), (Lines{"a.qx: 40 ходов", "1 2"}));
 }
 
 TEST_F(ConsoleOnATerminal, AQuickBuildShowsNothing) {
     Console console(FScreen, FScreen, Settings());
-    console.Building(2, 3, 0.0);
+    console.Tables(Building(2, 3, TableWork::Set::Only, 0.0));
     Wait(400ms);
-    console.Building(2, 3, 0.5);
+    console.Tables(Building(2, 3, TableWork::Set::Only, 0.5));
     Wait(400ms);
-    console.Building(2, 3, 1.0);
+    console.Tables(Building(2, 3, TableWork::Set::Only, 1.0, true));
     EXPECT_EQ(Written(), "");
+}
+
+// The time of a search counts from when its tables are there; a short answer shows the stage
+// it is at, not the bound of the search inside it, which bounds only a part of the answer.
+TEST_F(ConsoleOnATerminal, ASearchCountsItsOwnTimeAndAShortAnswerItsStage) {
+    Console console(FScreen, FScreen, Settings());
+    console.BeginFile("a.qx");
+    console.Tables(Building(4, 4, TableWork::Set::Full, 0.0));
+    Wait(19s);
+    console.Tables(Building(4, 4, TableWork::Set::Full, 1.0, true));
+    console.Searching({48, 10, {}});
+    EXPECT_EQ(Screen(), Lines{}) << "the search has only begun";
+    Wait(2s);
+    console.Searching({48, 20, {}});
+    EXPECT_EQ(Screen(), Lines{"qx-solve: a.qx: поиск, ходов не меньше 48, 2 с"});
+    Wait(1s);
+    console.Searching({55, 30, "рамка доски 5×5"});
+    EXPECT_EQ(Screen(), Lines{"qx-solve: a.qx: рамка доски 5×5, 3 с"});
+}
+
+// Seconds after the minutes always take two digits.
+TEST_F(ConsoleOnATerminal, TimeInMinutesAndSeconds) {
+    const std::vector<std::pair<std::chrono::seconds, std::string>> cases = {
+        {1s, "1 с"},         {9s, "9 с"},         {59s, "59 с"},         {60s, "1 мин 00 с"},
+        {69s, "1 мин 09 с"}, {70s, "1 мин 10 с"}, {609s, "10 мин 09 с"}, {3601s, "60 мин 01 с"},
+    };
+    for (const auto& [time, text] : cases) {
+        FScreen.str("");
+        Console console(FScreen, FScreen, Settings());
+        console.BeginFile("a.qx");
+        Wait(time);
+        console.Searching({0, 1, {}});
+        EXPECT_EQ(Screen(), Lines{"qx-solve: a.qx: поиск, " + text}) << text;
+    }
 }
 
 TEST_F(ConsoleOnATerminal, NothingOfItWhenErrorsDoNotGoToATerminal) {
     Console console(FScreen, FScreen, Settings(false));
     console.BeginFile("a.qx");
     Wait(5s);
-    console.Building(4, 4, 0.5);
+    console.Tables(Building(4, 4, TableWork::Set::Full, 0.5));
     console.Searching({40, 1, {}});
-    console.Building(4, 4, 1.0);
+    console.Tables(Building(4, 4, TableWork::Set::Full, 1.0, true));
     console.EndFile();
     EXPECT_EQ(Written(), "");
     EXPECT_TRUE(console.Result("a.qx: 1 ход\n15\n"));
@@ -142,26 +203,65 @@ TEST_F(ConsoleOnATerminal, NothingOfItWhenErrorsDoNotGoToATerminal) {
     EXPECT_EQ(Written(), "a.qx: 1 ход\n15\nqx-solve: a.qx: note\n");
 }
 
-// The line never wraps, or the carriage return would not reach its start: a long name loses
-// its beginning, and a narrow terminal cuts the line.
+// The line never wraps, or the carriage return would not reach its start. The progress is what
+// it is for: a long name loses its beginning, then the line its "qx-solve: " when too little of
+// the name would be left; only a terminal too narrow for the progress itself cuts that.
 TEST_F(ConsoleOnATerminal, TheLineFitsTheTerminal) {
     const std::string name = "/очень/длинный/путь/к/папке/с/играми/партия-номер-7.qx";
-    {
-        Console console(FScreen, FScreen, Settings(true, 60));
-        console.BeginFile(name);
-        Wait(3s);
-        console.Searching({44, 1, {}});
-        const Lines screen = Screen();
-        ASSERT_EQ(screen.size(), 1U);
-        EXPECT_EQ(screen[0], "qx-solve: …артия-номер-7.qx: поиск, ходов не меньше 44, 3 с");
-        EXPECT_EQ(Characters(screen[0]), 59U);
+    struct Case {
+        int columns;
+        std::string file; // empty: a build's line
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {100, name, "qx-solve: " + name + ": поиск, ходов не меньше 44, 3 с"},
+        {60, name, "qx-solve: …артия-номер-7.qx: поиск, ходов не меньше 44, 3 с"},
+        {40, name, "…р-7.qx: поиск, ходов не меньше 44, 3 с"},
+        {30, name, "поиск, ходов не меньше 44, 3"},
+        {80, {}, "qx-solve: построение полных таблиц для доски 4×4: 37 %, 3 с"},
+        {40, {}, "qx-solve: …лиц для доски 4×4: 37 %, 3 с"},
+        {12, {}, "37 %, 3 с"},
+    };
+    for (const Case& c : cases) {
+        FScreen.str("");
+        Console console(FScreen, FScreen, Settings(true, c.columns));
+        if (c.file.empty()) {
+            console.Tables(Building(4, 4, TableWork::Set::Full, 0.0));
+            Wait(3s);
+            console.Tables(Building(4, 4, TableWork::Set::Full, 0.37));
+        } else {
+            console.BeginFile(c.file);
+            Wait(3s);
+            console.Searching({44, 1, {}});
+        }
+        EXPECT_EQ(Screen(), Lines{c.line}) << c.columns;
+        EXPECT_LE(Characters(Screen().front()), static_cast<std::size_t>(c.columns - 1));
     }
-    FScreen.str("");
-    Console narrow(FScreen, FScreen, Settings(true, 20));
-    narrow.Building(4, 4, 0.0);
+}
+
+// A name may hold bytes that a terminal takes for commands: the line shows them escaped.
+TEST_F(ConsoleOnATerminal, ANameIsShownEscaped) {
+    Console console(FScreen, FScreen, Settings());
+    console.BeginFile("nosuch\x1b[2J\n.qx");
     Wait(2s);
-    narrow.Building(4, 4, 0.5);
-    EXPECT_EQ(Screen(), Lines{"qx-solve: построени"});
+    console.Searching({0, 1, {}});
+    EXPECT_EQ(Written(), "\rqx-solve: nosuch\\033[2J\\n.qx: поиск, 2 с");
+}
+
+// On a signal the line goes, and so does the "^C" the terminal echoed after it.
+TEST_F(ConsoleOnATerminal, AnInterruptionClearsTheLineAndTheEcho) {
+    Console console(FScreen, FScreen, Settings());
+    console.Tables(Building(4, 4, TableWork::Set::Full, 0.0));
+    Wait(2s);
+    console.Tables(Building(4, 4, TableWork::Set::Full, 0.55));
+    FScreen << "^C";
+    EXPECT_EQ(Screen(), Lines{"qx-solve: построение полных таблиц для доски 4×4: 55 %, 2 с^C"});
+    console.Interrupted();
+    EXPECT_EQ(Screen(), Lines{});
+    FScreen.str("");
+    FScreen << "^C";
+    console.Interrupted();
+    EXPECT_EQ(Screen(), Lines{}) << "no line: the echo alone";
 }
 
 } // namespace

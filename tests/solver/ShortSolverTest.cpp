@@ -26,7 +26,7 @@ using test::ReferenceDistance;
 using test::ReplayOnBoard;
 
 TableStore& Tables() {
-    static TableStore store(test::SharedTableFolder(),
+    static TableStore store({std::nullopt, test::SharedTableFolder()},
                             [](const std::string& note) { std::cerr << note << "\n"; });
     return store;
 }

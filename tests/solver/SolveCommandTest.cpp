@@ -6,11 +6,12 @@
 #include "command/BoardSolver.h"
 #include "command/CommandLine.h"
 #include "command/SolverVersion.h"
-#include "search/OptimalSolver.h"
 #include "support/SavedGameBytes.h"
 #include "tables/TableFile.h"
+#include "tables/TableStore.h"
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <grp.h>
@@ -18,6 +19,7 @@
 #include <numeric>
 #include <optional>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,11 +55,14 @@ const Bytes Goal2x3 = Game(2, 3, {1, 2, 3, 4, 5, 0});
 // A tall board is searched in its wide form, with the tables of that form.
 const char* const Table2x3 = "3x2-1.2.3.4.5.tbl";
 
-// The boards of the tests of the tables solved from their tables, as boards too far from the
-// goal for the search without tables are: SolveBoard answers these small ones without any.
-Answer FromTheTables(int cols, int rows, std::span<const std::int32_t> cells,
-                     const SolveContext& context) {
-    return SolveShortest(cols, rows, cells, context);
+// Answers as SolveBoard does, once the tables of the board have been asked for as a search
+// that needs them asks: the tests of the cache do not hang on which boards are easy enough to
+// be answered without tables.
+Answer WithTables(int cols, int rows, std::span<const std::int32_t> cells,
+                  const SolveContext& context) {
+    const Shape wide(std::max(cols, rows), std::min(cols, rows));
+    context.Tables.TablesFor(wide, LayoutFor(wide).Patterns);
+    return SolveBoard(cols, rows, cells, context);
 }
 
 struct Outcome {
@@ -75,7 +80,7 @@ protected:
     fs::path Folder() const { return FFolder.Path(); }
     fs::path Cache() const { return Folder() / "cache"; }
 
-    SolveEnvironment Environment() const { return {FCache, FConsole, FSolve}; }
+    SolveEnvironment Environment() const { return {FCache, FInstalled, FConsole, FSolve, nullptr}; }
 
     // `out`, when given, takes the place of standard output.
     Outcome Solve(const std::vector<std::string>& args, std::ostream* out = nullptr) {
@@ -112,6 +117,7 @@ protected:
     }
 
     CacheEnvironment FCache{Cache().string(), std::nullopt};
+    std::optional<fs::path> FInstalled;
     ConsoleSettings FConsole;
     BoardSolving FSolve;
 };
@@ -268,6 +274,24 @@ TEST_F(SolveCommand, EachFileInOrderWithItsStatus) {
              "ширина значений 9, а должна быть от 1 до 4\n"
              "qx-solve: @c.qx: у этой расстановки нет решения: никакими ходами её не привести к "
              "цели\n"},
+        {"an empty name: a file that cannot be opened",
+         {},
+         {""},
+         1,
+         "",
+         "qx-solve: : Не удалось открыть файл: нет такого файла\n"},
+        {"names with control characters, escaped",
+         {{"new\nline.qx", Goal2x3}},
+         {"@nosuch\x1b[2J.qx", "@new\nline.qx"},
+         1,
+         "@new\\nline.qx: 0 ходов\n\n",
+         "qx-solve: @nosuch\\033[2J.qx: Не удалось открыть файл: нет такого файла\n"},
+        {"an unknown option with a control character, escaped",
+         {},
+         {"--fast\a"},
+         64,
+         "",
+         "qx-solve: неизвестный параметр «--fast\\a»\nПодробнее: qx-solve --help\n"},
         {"a name with a dash after --",
          {{"-a.qx", Goal2x3}},
          {"--", "-a.qx", "-h"},
@@ -373,21 +397,19 @@ TEST_F(SolveCommand, AFileWithoutPermissionSaysSo) {
     EXPECT_EQ(told, "qx-solve: " + file + ": Не удалось открыть файл: нет прав доступа\n");
 }
 
-// The first run on a terminal shows how far the build of the tables has come, on one line
-// that is rewritten and ends once, at 100 %; a run that finds its tables, or whose errors do
-// not go to a terminal, shows nothing. (The line waits for no delay here.)
+// The first run on a terminal shows how far the build of the tables has come, on one line that
+// is rewritten and goes before the answer; a run that finds its tables, or whose errors do not
+// go to a terminal, shows nothing. (The line waits for no delay here.)
 TEST_F(SolveCommand, BuildProgressOnlyOnATerminal) {
-    FSolve = FromTheTables;
     const std::string file = Put("a.qx", TwoMoves2x3);
+    FSolve = WithTables;
     FConsole.Terminal = true;
     FConsole.Delay = std::chrono::milliseconds(0);
     const Outcome first = SolveOnScreen({file});
     EXPECT_EQ(first.Status, 0);
     EXPECT_TRUE(first.Out.starts_with("\rqx-solve: построение таблиц для досок 3×2 и 2×3: "))
         << first.Out;
-    EXPECT_EQ(test::ScreenLines(first.Out),
-              (std::vector<std::string>{"qx-solve: построение таблиц для досок 3×2 и 2×3: 100 %",
-                                        file + ": 2 хода", "3 4"}));
+    EXPECT_EQ(test::ScreenLines(first.Out), (std::vector<std::string>{file + ": 2 хода", "3 4"}));
 
     const Outcome second = SolveOnScreen({file});
     EXPECT_EQ(second.Out.find("построение"), std::string::npos)
@@ -400,29 +422,31 @@ TEST_F(SolveCommand, BuildProgressOnlyOnATerminal) {
     EXPECT_EQ(offTerminal.Out, file + ": 2 хода\n3 4\n");
 }
 
-// Several files, each needing tables of its own, and a failure among them: every result and
-// message has its own lines, and every build ends with one line.
+// Several files, each needing tables of its own, and a failure among them: every build shows its
+// line, every result and message has its own lines, and no line is left.
 TEST_F(SolveCommand, SeveralFilesWithAFreshCacheGiveCleanLines) {
-    FSolve = FromTheTables;
     const std::string a = Put("a.qx", TwoMoves2x3);
     const std::string b = Put("b.qx", Game(2, 5, {1, 2, 3, 4, 5, 6, 7, 8, 0, 9}));
     const std::string c = Put("c.qx", Game(3, 3, {1, 2, 3, 4, 0, 5, 7, 8, 6}));
     const std::string d = Put("d.qx", Goal2x3);
     const std::string none = (Folder() / "none.qx").string();
+    FSolve = WithTables;
     FConsole.Terminal = true;
     FConsole.Delay = std::chrono::milliseconds(0);
     const Outcome run = SolveOnScreen({a, b, none, c, d});
     EXPECT_EQ(run.Status, 1);
+    for (const char* boards : {"досок 3×2 и 2×3", "досок 5×2 и 2×5", "доски 3×3"}) {
+        EXPECT_NE(run.Out.find(std::string("\rqx-solve: построение таблиц для ") + boards + ": "),
+                  std::string::npos)
+            << boards << ": " << run.Out;
+    }
     EXPECT_EQ(test::ScreenLines(run.Out),
               (std::vector<std::string>{
-                  "qx-solve: построение таблиц для досок 3×2 и 2×3: 100 %",
                   a + ": 2 хода",
                   "3 4",
-                  "qx-solve: построение таблиц для досок 5×2 и 2×5: 100 %",
                   b + ": 1 ход",
                   "9",
                   "qx-solve: " + none + ": Не удалось открыть файл: нет такого файла",
-                  "qx-solve: построение таблиц для доски 3×3: 100 %",
                   c + ": 2 хода",
                   "5 6",
                   d + ": 0 ходов",
@@ -590,7 +614,6 @@ TEST_F(SolveCommand, HelpAndVersion) {
 // A table file that cannot be trusted is built again and replaced, with a note; the answer
 // stays right.
 TEST_F(SolveCommand, TableFilesThatCannotBeTrustedAreRebuilt) {
-    FSolve = FromTheTables;
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> spoil;
@@ -627,6 +650,7 @@ TEST_F(SolveCommand, TableFilesThatCannotBeTrustedAreRebuilt) {
     };
     const std::string file = Put("a.qx", TwoMoves2x3);
     const std::string other = Put("b.qx", Game(4, 2, {1, 2, 3, 4, 5, 6, 0, 7}));
+    FSolve = WithTables;
     for (const Case& c : cases) {
         fs::remove_all(Cache());
         ASSERT_EQ(Solve({file, other}).Err, "") << c.name;
@@ -651,10 +675,10 @@ TEST_F(SolveCommand, TableFilesThatCannotBeTrustedAreRebuilt) {
 // A cache folder that cannot serve gives one note that names it, however many tables and board
 // sizes there are; the answers come all the same.
 TEST_F(SolveCommand, WithoutAWritableCacheTheTablesLiveInMemory) {
-    FSolve = FromTheTables;
     const std::string a = Put("a.qx", Game(3, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 11}));
     const std::string b = Put("b.qx", TwoMoves2x3);
     const std::string plainFile = Put("plain", Bytes{1});
+    const std::string escapeFile = Put("plain\x1b[2J", Bytes{1});
     fs::create_directories(Folder() / "xdg");
     Put("xdg/qx", Bytes{1});
     const std::string unusable = ": таблицы строятся только в памяти и при следующем запуске "
@@ -669,6 +693,10 @@ TEST_F(SolveCommand, WithoutAWritableCacheTheTablesLiveInMemory) {
          {plainFile, std::nullopt},
          "qx-solve: папка кэша " + plainFile + "/qx недоступна (часть пути не является папкой)" +
              unusable},
+        {"cache under a file whose name has a control character, escaped",
+         {escapeFile, std::nullopt},
+         "qx-solve: папка кэша " + Folder().string() +
+             "/plain\\033[2J/qx недоступна (часть пути не является папкой)" + unusable},
         {"the cache folder is a file",
          {(Folder() / "xdg").string(), std::nullopt},
          "qx-solve: папка кэша " + (Folder() / "xdg" / "qx").string() +
@@ -680,6 +708,7 @@ TEST_F(SolveCommand, WithoutAWritableCacheTheTablesLiveInMemory) {
          {"cache", "home"},
          "qx-solve: папка кэша не найдена (не заданы XDG_CACHE_HOME и HOME)" + unusable},
     };
+    FSolve = WithTables;
     for (const Case& c : cases) {
         FCache = c.cache;
         const Outcome run = Solve({a, b});
@@ -746,9 +775,64 @@ TEST_F(SolveCommand, WantedTablesAreBuiltAfterTheAnswerIsOut) {
     }
 }
 
+// Writes to files grow no larger than `bytes` for the life of the object: they fail as on a
+// full disk (with EFBIG), and the signal such a write raises is ignored.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : FAction(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &FPrevious);
+        const rlimit limit{bytes, FPrevious.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &FPrevious);
+        std::signal(SIGXFSZ, FAction);
+    }
+
+private:
+    rlimit FPrevious{};
+    void (*FAction)(int);
+};
+
+// The tables wanted for later are built after the answer only while the cache keeps what is
+// built: once a table could not be written, they would only be lost with the run.
+TEST_F(SolveCommand, NothingIsBuiltForLaterOnceTheCacheCannotKeepIt) {
+    const std::string file = Put("a.qx", TwoMoves2x3);
+    const Shape later(3, 3);
+    FSolve = [&later](int cols, int rows, std::span<const std::int32_t> cells,
+                      const SolveContext& context) {
+        context.Tables.Want(later, LayoutFor(later));
+        return WithTables(cols, rows, cells, context);
+    };
+    FConsole.Terminal = true;
+    FConsole.Delay = std::chrono::milliseconds(0);
+    for (const bool full : {false, true}) {
+        fs::remove_all(Cache());
+        std::optional<FileSizeLimit> limit;
+        if (full) {
+            limit.emplace(TableFileHeaderSize + 1);
+        }
+        const Outcome run = SolveOnScreen({file});
+        limit.reset();
+        EXPECT_EQ(run.Status, 0) << full;
+        EXPECT_EQ(run.Out.find("построение таблиц для доски 3×3") == std::string::npos, full)
+            << run.Out;
+        std::vector<std::string> screen{file + ": 2 хода", "3 4"};
+        if (full) {
+            screen.insert(screen.begin(),
+                          "qx-solve: не удалось записать таблицы в " + (Cache() / "qx").string() +
+                              " (файл слишком велик): они построены только в "
+                              "памяти и при следующем запуске будут построены снова");
+        }
+        EXPECT_EQ(test::ScreenLines(run.Out), screen) << run.Out;
+    }
+}
+
 TEST_F(SolveCommand, CacheFolderFromXdgCacheHomeElseHome) {
-    FSolve = FromTheTables;
     const std::string file = Put("a.qx", Goal2x3);
+    FSolve = WithTables;
     FCache = {std::nullopt, (Folder() / "home").string()};
     EXPECT_EQ(Solve({file}).Status, 0);
     EXPECT_TRUE(fs::is_regular_file(Folder() / "home" / ".cache" / "qx" / Table2x3));

@@ -1,10 +1,14 @@
 #include "SolverTestSupport.h"
 
+#include "Plural.h"
 #include "base/WorkerPool.h"
+#include "search/Search.h"
+#include "support/SavedGameBytes.h"
 #include "tables/TableStore.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <limits>
@@ -33,8 +37,9 @@ const Heuristic& SharedHeuristic(const Shape& shape) {
 const Heuristic& SharedHeuristic(const Shape& shape, const TableLayout& layout) {
     // Held without a budget: a test may keep the heuristics of several sizes at once.
     static TableStore store(
-        SharedTableFolder(), [](const std::string& note) { std::cerr << note << "\n"; }, {},
-        &ProcessWorkers(), std::numeric_limits<std::size_t>::max());
+        {std::nullopt, SharedTableFolder()},
+        [](const std::string& note) { std::cerr << note << "\n"; }, {}, &ProcessWorkers(),
+        std::numeric_limits<std::size_t>::max());
     struct Made {
         Shape BoardShape;
         TableLayout Layout;
@@ -219,6 +224,31 @@ private:
 
 int ReferenceDistance(const Shape& shape, const Cells& cells) {
     return ManhattanSearch(shape, cells).Run();
+}
+
+std::string PutGame(const std::filesystem::path& path, const Shape& shape, const Cells& cells) {
+    std::vector<std::int64_t> values{shape.Cols(), shape.Rows(), 0};
+    values.insert(values.end(), cells.begin(), cells.begin() + shape.CellCount());
+    const qx::test::Bytes bytes = qx::test::File(4, values);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+}
+
+std::string ShortestAnswer(const std::string& file, const Shape& shape, const Cells& cells) {
+    const Solution solution = SolveOptimally(SharedHeuristic(shape), cells);
+    std::string text =
+        file + ": " + MovesText(static_cast<std::int64_t>(solution.Tiles.size())) + "\n";
+    for (std::size_t i = 0; i < solution.Tiles.size(); ++i) {
+        text += (i == 0 ? "" : " ") + std::to_string(solution.Tiles[i]);
+    }
+    return text + "\n";
+}
+
+std::vector<std::uint8_t> FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 Replay ReplayOnBoard(const Shape& shape, const Cells& cells,

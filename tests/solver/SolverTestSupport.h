@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace qx::solver::test {
@@ -52,6 +53,17 @@ Cells RandomPosition(const Shape& shape, std::mt19937& random);
 // The least number of moves from `cells` to the goal, by a plain iterative deepening search
 // guided by the Manhattan distance only: slow, but sharing nothing with the solver.
 int ReferenceDistance(const Shape& shape, const Cells& cells);
+
+// The game of `cells` on `shape` saved at `path` as the game saves it (four-byte values, no
+// moves made); its path.
+std::string PutGame(const std::filesystem::path& path, const Shape& shape, const Cells& cells);
+
+// The two lines qx-solve prints for that game saved as `file`: its shortest solution, worked out
+// here over the shared tables.
+std::string ShortestAnswer(const std::string& file, const Shape& shape, const Cells& cells);
+
+// The bytes of `file`.
+std::vector<std::uint8_t> FileBytes(const std::filesystem::path& file);
 
 // The tiles of a solution pressed one by one on the core's board, starting from `cells`, as
 // qx-solve checks its answers.

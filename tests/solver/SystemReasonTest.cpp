@@ -1,7 +1,8 @@
 #include "base/SystemReason.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <new>
 #include <stdexcept>
@@ -37,9 +38,17 @@ TEST(SystemReason, TheReasonsAUserCanActOnInRussian) {
     }
 }
 
-TEST(SystemReason, AnyOtherIsTheSystemsOwnTextWithItsNumber) {
-    EXPECT_EQ(SystemReason(EXDEV),
-              std::string(std::strerror(EXDEV)) + " (ошибка " + std::to_string(EXDEV) + ")");
+// Every reason, named or not, is Russian: no word of the system's English texts.
+TEST(SystemReason, AnyOtherByItsNumberNeverInEnglish) {
+    EXPECT_EQ(SystemReason(ECHILD), "ошибка " + std::to_string(ECHILD));
+    EXPECT_EQ(SystemReason(EBADF), "файл не открыт") << "a closed standard output";
+    for (int error = 0; error < 200; ++error) {
+        const std::string reason = SystemReason(error);
+        EXPECT_FALSE(reason.empty()) << error;
+        EXPECT_TRUE(std::ranges::none_of(
+            reason, [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }))
+            << error << ": " << reason;
+    }
 }
 
 TEST(FailureReason, MemoryByNameAnyOtherAsAnInternalError) {

@@ -1,14 +1,25 @@
 #include "tables/TableStore.h"
 
+#include "ProgramRunning.h"
 #include "SolverTestSupport.h"
 #include "base/WorkerPool.h"
 #include "search/OptimalSolver.h"
 #include "search/Search.h"
+#include "tables/TableBuilder.h"
 #include "tables/TableFile.h"
+#include "tables/TableFileWriting.h"
+#include "tables/TableLock.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <future>
 #include <gtest/gtest.h>
+#include <map>
+#include <mutex>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,27 +27,50 @@ namespace qx::solver {
 namespace {
 
 namespace fs = std::filesystem;
+using Tiles = std::vector<std::uint8_t>;
+
+const auto Quiet = [](const std::string&) {};
 
 bool AllFilesIn(const fs::path& folder, const Shape& shape, const TableLayout& layout) {
-    for (const auto& pattern : layout.Patterns) {
-        if (!fs::is_regular_file(folder / TableFileName(shape, pattern))) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::all_of(layout.Patterns, [&](const Tiles& tiles) {
+        return fs::is_regular_file(folder / TableFileName(shape, tiles));
+    });
 }
 
 bool AnyFileIn(const fs::path& folder, const Shape& shape, const TableLayout& layout) {
-    for (const auto& pattern : layout.Patterns) {
-        if (fs::exists(folder / TableFileName(shape, pattern))) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(layout.Patterns, [&](const Tiles& tiles) {
+        return fs::exists(folder / TableFileName(shape, tiles));
+    });
 }
 
+void WriteTable(const fs::path& folder, const PatternTable& table) {
+    ASSERT_EQ(WriteTableFile(folder, TableFileName(table.BoardShape(), table.Tiles()),
+                             EncodeTableHeader(table), table.Packed()),
+              0);
+}
+
+// What a store told of its work, from whichever thread.
+class WorkSeen {
+public:
+    TableStore::WorkSink Sink() {
+        return [this](const TableWork& work) {
+            const std::lock_guard lock(FMutex);
+            FReports.push_back(work);
+        };
+    }
+    bool Any(TableWork::Doing doing) const {
+        const std::lock_guard lock(FMutex);
+        return std::ranges::any_of(FReports,
+                                   [&](const TableWork& work) { return work.What == doing; });
+    }
+
+private:
+    mutable std::mutex FMutex;
+    std::vector<TableWork> FReports;
+};
+
 // Tables asked for with Want are built by BuildWanted and by nothing before it, once, into the
-// folder, where the next run finds them ready.
+// folder, where the next run finds them ready; they are built for later and not held.
 TEST(TableStore, WantedTablesAreBuiltWhenAskedAndKept) {
     const test::TemporaryFolder folder;
     const Shape shape(3, 3);
@@ -45,8 +79,8 @@ TEST(TableStore, WantedTablesAreBuiltWhenAskedAndKept) {
     int reports = 0;
     {
         TableStore store(
-            folder.Path(), [&](const std::string& note) { notes.push_back(note); },
-            [&](const Shape&, double) { ++reports; });
+            {std::nullopt, folder.Path()}, [&](const std::string& note) { notes.push_back(note); },
+            [&](const TableWork&) { ++reports; });
         EXPECT_TRUE(store.Keeps());
         EXPECT_FALSE(store.Ready(shape, layout));
         store.Want(shape, layout);
@@ -58,12 +92,15 @@ TEST(TableStore, WantedTablesAreBuiltWhenAskedAndKept) {
         EXPECT_TRUE(store.Ready(shape, layout));
         EXPECT_TRUE(AllFilesIn(folder.Path(), shape, layout));
         EXPECT_GT(reports, 0);
+        EXPECT_EQ(store.HeldBytes(), 0U);
 
         const int afterBuild = reports;
+        store.Want(shape, layout);
         store.BuildWanted();
         EXPECT_EQ(reports, afterBuild) << "built twice";
     }
-    TableStore next(folder.Path(), [&](const std::string& note) { notes.push_back(note); });
+    TableStore next({std::nullopt, folder.Path()},
+                    [&](const std::string& note) { notes.push_back(note); });
     EXPECT_TRUE(next.Ready(shape, layout));
     EXPECT_TRUE(notes.empty()) << notes.front();
 }
@@ -72,17 +109,257 @@ TEST(TableStore, WantedTablesAreBuiltWhenAskedAndKept) {
 TEST(TableStore, WithoutAFolderTablesAreReadyOnlyWhenHeld) {
     const Shape shape(3, 3);
     const TableLayout layout = LayoutFor(shape);
-    TableStore store(std::nullopt, [](const std::string&) {});
+    TableStore store({}, Quiet);
     EXPECT_FALSE(store.Keeps());
     EXPECT_FALSE(store.Ready(shape, layout));
     store.TablesFor(shape, layout.Patterns);
     EXPECT_TRUE(store.Ready(shape, layout));
 }
 
+// The tables held stay within the budget: the one used longest ago that no lease holds goes
+// first; a leased table never goes, and a request that would need its room is refused. Tables
+// A to D are alike, so that the budget holds two of them.
+TEST(TableStore, BudgetKeptThroughLeases) {
+    const Shape shape(3, 3);
+    const std::map<char, Tiles> tables = {
+        {'A', {1, 2}}, {'B', {3, 4}}, {'C', {5, 6}}, {'D', {7, 8}}};
+    const std::size_t budget = 2 * PatternTable::PackedSize(shape, 2, 4) + 1;
+    struct Step {
+        std::string request; // the tables of one request; "-A": A's lease let go
+        bool keep = false;   // the request's leases are kept (a search running on them)
+        bool refused = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::string held; // after the last step
+    };
+    const std::vector<Case> cases = {
+        {"the table used longest ago goes", {{"A"}, {"B"}, {"A"}, {"C"}}, "AC"},
+        {"a leased table stays, the one after it goes", {{"A", true}, {"B"}, {"C"}}, "AC"},
+        {"a request beside two leased tables is refused",
+         {{"A", true}, {"B", true}, {"C", false, true}},
+         "AB"},
+        {"two tables that do not fit beside a leased one are refused",
+         {{"A", true}, {"BC", false, true}},
+         "A"},
+        {"a lease let go lets its table go", {{"A", true}, {"B"}, {"-A"}, {"C"}}, "BC"},
+        {"a leased table asked for again is held once", {{"A", true}, {"A", true}, {"B"}}, "AB"},
+    };
+    for (const Case& c : cases) {
+        TableStore store({}, Quiet, {}, nullptr, budget);
+        std::map<char, std::vector<TableLease>> leases;
+        for (const Step& step : c.steps) {
+            if (step.request.starts_with('-')) {
+                leases.erase(step.request[1]);
+                continue;
+            }
+            std::vector<Tiles> patterns;
+            for (const char table : step.request) {
+                patterns.push_back(tables.at(table));
+            }
+            if (step.refused) {
+                EXPECT_THROW(store.TablesFor(shape, patterns), std::length_error) << c.name;
+                continue;
+            }
+            const std::vector<TableLease> got = store.TablesFor(shape, patterns);
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                EXPECT_TRUE(std::ranges::equal(got[i]->Tiles(), patterns[i])) << c.name;
+                if (step.keep) {
+                    leases[step.request[i]].push_back(got[i]);
+                }
+            }
+            EXPECT_LE(store.HeldBytes(), budget) << c.name;
+        }
+        std::string held;
+        for (const auto& [table, tiles] : tables) {
+            if (store.Ready(shape, {{tiles}, {{0}}})) {
+                held += table;
+            }
+        }
+        EXPECT_EQ(held, c.held) << c.name;
+        for (const auto& [table, kept] : leases) {
+            for (const TableLease& lease : kept) {
+                EXPECT_EQ(lease.get(), kept.front().get()) << c.name << ": " << table;
+            }
+        }
+    }
+}
+
+// Tables installed with the program are read from their folder and never written there; one
+// that is damaged or missing is taken from the cache, as if there were none installed.
+TEST(TableStore, InstalledTablesReadNeverWrittenADamagedOneReplacedFromTheCache) {
+    const Shape shape(3, 3);
+    const Tiles tiles{1, 2, 3};
+    const std::string name = TableFileName(shape, tiles);
+    const PatternTable built = BuildPatternTable(shape, tiles);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        std::string note; // empty: none
+    };
+    const std::vector<Case> cases = {
+        {"intact", [](const fs::path&) {}, ""},
+        {"damaged",
+         [](const fs::path& file) {
+             std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+             bytes.seekp(static_cast<std::streamoff>(TableFileHeaderSize + 3));
+             bytes.put('\x5A');
+         },
+         "не сходится контрольная сумма"},
+        {"cut", [](const fs::path& file) { fs::resize_file(file, TableFileHeaderSize); },
+         "файл обрезан"},
+        {"missing", [](const fs::path& file) { fs::remove(file); }, ""},
+    };
+    for (const Case& c : cases) {
+        const test::TemporaryFolder installed;
+        const test::TemporaryFolder cache;
+        WriteTable(installed.Path(), built);
+        c.spoil(installed.Path() / name);
+        const bool there = fs::exists(installed.Path() / name);
+        const std::vector<std::uint8_t> before =
+            there ? test::FileBytes(installed.Path() / name) : std::vector<std::uint8_t>{};
+        std::vector<std::string> notes;
+        WorkSeen work;
+        TableStore store(
+            {installed.Path(), cache.Path()},
+            [&](const std::string& note) { notes.push_back(note); }, work.Sink());
+
+        EXPECT_EQ(store.Ready(shape, {{tiles}, {{0}}}), there) << c.name;
+        const std::vector<TableLease> leases = store.TablesFor(shape, {tiles});
+        EXPECT_TRUE(std::ranges::equal(leases.front()->Packed(), built.Packed())) << c.name;
+        const bool fromInstalled = std::string(c.name) == "intact";
+        EXPECT_EQ(work.Any(TableWork::Doing::Building), !fromInstalled) << c.name;
+        EXPECT_EQ(fs::exists(cache.Path() / name), !fromInstalled) << c.name;
+        if (c.note.empty()) {
+            EXPECT_TRUE(notes.empty()) << c.name << ": " << notes.front();
+        } else {
+            EXPECT_EQ(notes,
+                      std::vector<std::string>{"таблица " + (installed.Path() / name).string() +
+                                               " не годится (" + c.note +
+                                               "): вместо неё используется кэш"})
+                << c.name;
+        }
+        if (there) {
+            EXPECT_EQ(test::FileBytes(installed.Path() / name), before) << c.name << ": written";
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(installed.Path()), fs::directory_iterator()),
+                  there ? 1 : 0)
+            << c.name << ": nothing else in the installed folder";
+    }
+}
+
+// A run that needs a table another run is building waits for it, then takes the other's file
+// instead of building it again.
+TEST(TableStore, ARunWaitsForATableAnotherIsBuildingAndTakesItsFile) {
+    const test::TemporaryFolder folder;
+    const Shape shape(3, 3);
+    const Tiles tiles{1, 2, 3};
+    const std::string name = TableFileName(shape, tiles);
+    const PatternTable built = BuildPatternTable(shape, tiles);
+    std::optional<TableLock> other = TableLock::TryTake(folder.Path(), name);
+    ASSERT_TRUE(other.has_value());
+
+    WorkSeen work;
+    std::promise<void> waiting;
+    std::once_flag told;
+    TableStore store({std::nullopt, folder.Path()}, Quiet, [&](const TableWork& report) {
+        work.Sink()(report);
+        if (report.What == TableWork::Doing::Waiting && !report.Over) {
+            std::call_once(told, [&] { waiting.set_value(); });
+        }
+    });
+    auto request = std::async(std::launch::async, [&] { return store.TablesFor(shape, {tiles}); });
+    ASSERT_EQ(waiting.get_future().wait_for(test::Patience), std::future_status::ready);
+    WriteTable(folder.Path(), built);
+    other.reset();
+    const std::vector<TableLease> leases = request.get();
+    EXPECT_TRUE(std::ranges::equal(leases.front()->Packed(), built.Packed()));
+    EXPECT_FALSE(work.Any(TableWork::Doing::Building)) << "built again";
+}
+
+// A table that another run is building is left to it by the builds for later; once no one is,
+// they build it.
+TEST(TableStore, TablesForLaterThatAnotherRunIsBuildingAreLeftToIt) {
+    const test::TemporaryFolder folder;
+    const Shape shape(3, 3);
+    const TableLayout layout{{{1, 2, 3}}, {{0}}};
+    const std::string name = TableFileName(shape, layout.Patterns.front());
+    std::optional<TableLock> other = TableLock::TryTake(folder.Path(), name);
+    ASSERT_TRUE(other.has_value());
+    WorkSeen work;
+    TableStore store({std::nullopt, folder.Path()}, Quiet, work.Sink());
+    store.Want(shape, layout);
+    store.BuildWanted();
+    EXPECT_FALSE(work.Any(TableWork::Doing::Building));
+    EXPECT_FALSE(fs::exists(folder.Path() / name));
+    other.reset();
+    store.Want(shape, layout);
+    store.BuildWanted();
+    EXPECT_TRUE(work.Any(TableWork::Doing::Building));
+    EXPECT_TRUE(fs::is_regular_file(folder.Path() / name));
+}
+
+// The system lets go of a lock when its holder dies: a run waiting for a table whose builder
+// was killed goes on and builds it.
+TEST(TableStore, ARunWhoseLockHolderWasKilledGoesOn) {
+    const test::TemporaryFolder folder;
+    const Shape shape(3, 3);
+    const Tiles tiles{1, 2, 3};
+    test::LockHolder holder(folder.Path(), TableFileName(shape, tiles));
+    WorkSeen work;
+    std::promise<void> waiting;
+    std::once_flag told;
+    TableStore store({std::nullopt, folder.Path()}, Quiet, [&](const TableWork& report) {
+        work.Sink()(report);
+        if (report.What == TableWork::Doing::Waiting) {
+            std::call_once(told, [&] { waiting.set_value(); });
+        }
+    });
+    auto request = std::async(std::launch::async, [&] { return store.TablesFor(shape, {tiles}); });
+    const bool waited = waiting.get_future().wait_for(test::Patience) == std::future_status::ready;
+    holder.Kill();
+    ASSERT_TRUE(waited);
+    const std::vector<TableLease> leases = request.get();
+    EXPECT_TRUE(
+        std::ranges::equal(leases.front()->Packed(), BuildPatternTable(shape, tiles).Packed()));
+    EXPECT_TRUE(work.Any(TableWork::Doing::Building));
+    EXPECT_TRUE(fs::is_regular_file(folder.Path() / TableFileName(shape, tiles)));
+}
+
+// The temporary file of a write that no live run is making (its lock is free) goes when a run
+// first uses the cache; one that a live run is writing stays, and so does every other file.
+TEST(TableStore, LeftoverTemporaryFilesGoLiveOnesStay) {
+    const test::TemporaryFolder folder;
+    const fs::path abandoned = folder.Path() / ".3x3-1.2.tbl.AbC123";
+    const fs::path live = folder.Path() / ".3x3-3.4.tbl.XyZ789";
+    const std::vector<fs::path> others = {folder.Path() / "notes.txt",
+                                          folder.Path() / ".3x3-5.6.tbl.lock1",
+                                          folder.Path() / "3x3-7.8.tbl.AbC123"};
+    for (const fs::path& file : others) {
+        std::ofstream(file) << "x";
+    }
+    std::ofstream(abandoned) << "half a table";
+    std::ofstream(live) << "half a table";
+    std::optional<TableLock> writer = TableLock::TryTake(folder.Path(), "3x3-3.4.tbl");
+    ASSERT_TRUE(writer.has_value());
+    EXPECT_EQ(TemporaryTableFileOf(abandoned.filename().string()), "3x3-1.2.tbl");
+
+    TableStore({std::nullopt, folder.Path()}, Quiet).TablesFor(Shape(3, 3), {{1}});
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_TRUE(fs::exists(live));
+    for (const fs::path& file : others) {
+        EXPECT_TRUE(fs::exists(file)) << file;
+    }
+    writer.reset();
+    TableStore({std::nullopt, folder.Path()}, Quiet).TablesFor(Shape(3, 3), {{1}});
+    EXPECT_FALSE(fs::exists(live)) << "its writer is gone";
+}
+
 // On a first run, with only the tables that build in seconds in the folder (copied from the
 // shared folder here, to spare the build), the answer comes from them, as short as the full
-// tables make it; the full ones are only noted for later, not built before the answer.
-TEST(SolveShortest, FirstFifteenPuzzleRunAnswersFromTheQuickTables) {
+// tables make it; the full ones are noted for later, and not built before the answer.
+TEST(SolveShortest, FirstFifteenPuzzleRunAnswersFromTheQuickTablesAndQueuesTheFullSet) {
     const test::TemporaryFolder folder;
     const Shape shape(4, 4);
     const auto quick = QuickLayoutFor(shape);
@@ -96,7 +373,15 @@ TEST(SolveShortest, FirstFifteenPuzzleRunAnswersFromTheQuickTables) {
     const Cells cells = test::RandomPosition(shape, random);
     const Solution full = SolveOptimally(test::SharedHeuristic(shape), cells);
 
-    TableStore store(folder.Path(), [](const std::string&) {});
+    // The first build for later stops the test: it is enough to know which it is.
+    struct Queued {
+        TableWork::Set Tables;
+    };
+    TableStore store({std::nullopt, folder.Path()}, Quiet, [](const TableWork& work) {
+        if (work.What == TableWork::Doing::Building) {
+            throw Queued{work.Tables};
+        }
+    });
     const std::vector<std::int32_t> values(cells.begin(), cells.begin() + shape.CellCount());
     const Answer answer = SolveShortest(4, 4, values, {store, ProcessWorkers()});
     EXPECT_TRUE(answer.Shortest);
@@ -107,6 +392,12 @@ TEST(SolveShortest, FirstFifteenPuzzleRunAnswersFromTheQuickTables) {
 
     EXPECT_FALSE(AnyFileIn(folder.Path(), shape, LayoutFor(shape)));
     EXPECT_FALSE(store.Ready(shape, LayoutFor(shape)));
+    try {
+        store.BuildWanted();
+        ADD_FAILURE() << "the full set was not queued";
+    } catch (const Queued& queued) {
+        EXPECT_EQ(queued.Tables, TableWork::Set::Full);
+    }
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "base/SystemReason.h"
 
 #include <cerrno>
-#include <cstring>
 #include <new>
 
 namespace qx::solver {
@@ -37,10 +36,40 @@ std::string SystemReason(int error) {
         return "ошибка ввода-вывода";
     case EPIPE:
         return "канал закрыт";
+    case EBADF:
+        return "файл не открыт";
+    case EEXIST:
+        return "файл уже существует";
+    case ENOTEMPTY:
+        return "папка не пуста";
+    case EBUSY:
+    case ETXTBSY:
+        return "файл занят";
+    case ENXIO:
+    case ENODEV:
+        return "нет такого устройства";
+    case EINVAL:
+        return "недопустимое значение";
+    case EINTR:
+        return "прервано сигналом";
+    case EAGAIN:
+        return "ресурс временно недоступен";
+    case EOVERFLOW:
+        return "значение слишком велико";
+    case ENOLCK:
+        return "нет свободных блокировок";
+    case ESTALE:
+        return "файл на сетевом диске больше недоступен";
+    case ETIMEDOUT:
+        return "время ожидания истекло";
+    case EOPNOTSUPP:
+        return "операция не поддерживается";
     case 0:
         return "причина неизвестна";
     default:
-        return std::string(std::strerror(error)) + " (ошибка " + std::to_string(error) + ")";
+        // The system's own texts are English in most installations: the number, which can be
+        // looked up, rather than a sentence in another language.
+        return "ошибка " + std::to_string(error);
     }
 }
 

@@ -5,8 +5,8 @@
 
 namespace qx::solver {
 
-// Why a system call failed with `error` (an errno value), as qx-solve tells the user: the
-// reasons a user can act on in Russian, any other as the system's own text with its number.
+// Why a system call failed with `error` (an errno value), as qx-solve tells the user, in
+// Russian: the reasons a program reading files meets by name, any other as "ошибка N".
 std::string SystemReason(int error);
 
 // What failed when the program gave up on a task with `error`: a lack of memory, or else an

@@ -21,8 +21,8 @@ struct CommandLine {
 };
 
 // Reads `args` (without the program's name) in order: the first of -h, --help, --version and
-// an unknown option decides. Every argument after "--", and every one that does not start
-// with '-', is a file.
+// an unknown option decides. Every argument after "--", every one that does not start with
+// '-' and "-" itself (standard input) is a file.
 CommandLine ReadCommandLine(std::span<const std::string> args);
 
 std::string_view HelpText();

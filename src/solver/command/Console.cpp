@@ -1,6 +1,7 @@
 #include "command/Console.h"
 
 #include "base/BoardSizes.h"
+#include "base/PrintableName.h"
 #include "base/SystemReason.h"
 #include "command/Program.h"
 
@@ -65,6 +66,27 @@ std::string ElapsedText(std::chrono::steady_clock::duration elapsed) {
            " с";
 }
 
+// What the line of table work says before its progress: "построение полных таблиц для доски
+// 4×4", "ожидание таблиц для доски 3×3 от другого запуска".
+std::string TablesText(const TableWork& work) {
+    std::string text = work.What == TableWork::Doing::Building ? "построение " : "ожидание ";
+    switch (work.Tables) {
+    case TableWork::Set::Quick:
+        text += "быстрых ";
+        break;
+    case TableWork::Set::Full:
+        text += "полных ";
+        break;
+    case TableWork::Set::Only:
+        break;
+    }
+    text += "таблиц для " + BoardsOfTables(work.Board.Cols(), work.Board.Rows());
+    if (work.What == TableWork::Doing::Waiting) {
+        text += " от другого запуска";
+    }
+    return text;
+}
+
 } // namespace
 
 Console::Console(std::ostream& out, std::ostream& err, ConsoleSettings settings)
@@ -94,10 +116,10 @@ void Console::ErrorLines(std::string_view lines) {
     FErr << lines << std::flush;
 }
 
-void Console::BeginFile(std::string file) {
+void Console::BeginFile(const std::string& file) {
     const std::lock_guard lock(FMutex);
-    FFile = std::move(file);
-    FFileStart = Now();
+    FFile = PrintableName(file);
+    FSearchStart = Now();
 }
 
 void Console::EndFile() {
@@ -114,70 +136,114 @@ void Console::Searching(const SearchStatus& status) {
     if (!FFile) {
         return;
     }
-    const auto elapsed = Now() - FFileStart;
+    const auto elapsed = Now() - FSearchStart;
     if (elapsed < FSettings.Delay) {
         return;
     }
-    std::string doing = "поиск, ";
-    if (status.Bound > 0) {
-        doing += "ходов не меньше " + std::to_string(status.Bound) + ", ";
+    std::string doing = status.Stage;
+    if (doing.empty()) {
+        doing = "поиск";
+        if (status.Bound > 0) {
+            doing += ", ходов не меньше " + std::to_string(status.Bound);
+        }
     }
-    Show(Fitted(doing + ElapsedText(elapsed), *FFile));
+    Show(Fitted(*FFile, doing + ", " + ElapsedText(elapsed)));
 }
 
-void Console::Building(int cols, int rows, double share) {
+void Console::Tables(const TableWork& work) {
     if (!FSettings.Terminal) {
         return;
     }
     const std::lock_guard lock(FMutex);
     const auto now = Now();
-    if (!FBuild || FBuild->Cols != cols || FBuild->Rows != rows) {
-        FBuild = Build{cols, rows, now};
-    }
-    Build& build = *FBuild;
-    // A share a hair below 1 that the sum over the builders gives when they are all done
-    // still counts as done.
-    const int percent = std::clamp(static_cast<int>(share * 100 + 1e-6), 0, 100);
-    if (build.Finished || percent <= build.Percent) {
+    const auto same = [&work](const TableWork& other) {
+        return other.Board == work.Board && other.Tables == work.Tables && other.What == work.What;
+    };
+    if (work.Over) {
+        if (FWork && same(FWork->Kind)) {
+            FWork.reset();
+            ClearLine();
+        }
+        FSearchStart = now;
         return;
     }
-    build.Percent = percent;
-    build.Finished = percent == 100;
-    build.Shown = build.Shown || now - build.Start >= FSettings.Delay;
-    if (!build.Shown) {
+    if (!FWork || !same(FWork->Kind)) {
+        FWork = Work{work, now};
+    }
+    Work& current = *FWork;
+    std::string progress;
+    if (work.What == TableWork::Doing::Building) {
+        // A share a hair below 1 that the sum over the builders gives when they are all done
+        // still counts as done.
+        const int percent = std::clamp(static_cast<int>(work.Share * 100 + 1e-6), 0, 100);
+        if (percent <= current.Percent) {
+            return;
+        }
+        current.Percent = percent;
+        progress = std::to_string(percent) + " %, ";
+    }
+    const auto elapsed = now - current.Start;
+    if (elapsed < FSettings.Delay) {
         return;
     }
-    Show(Fitted("построение таблиц для " + BoardsOfTables(cols, rows) + ": " +
-                std::to_string(percent) + " %"));
-    if (build.Finished) {
-        FErr << "\n" << std::flush;
-        FShown = false;
-        FShownLine.clear();
+    Show(Fitted(TablesText(work), progress + ElapsedText(elapsed)));
+}
+
+void Console::Interrupted() {
+    if (!FSettings.Terminal) {
+        return;
     }
+    const std::lock_guard lock(FMutex);
+    // The terminal echoes the key that sent the signal ("^C") where the cursor is: after the
+    // line, or at the start of an empty one.
+    constexpr std::size_t Echo = 2;
+    const std::size_t width = std::min((FShown ? FShownWidth : 0) + Echo, LineWidth());
+    FErr << "\r" << std::string(width, ' ') << "\r" << std::flush;
+    FShown = false;
+    FShownLine.clear();
 }
 
 std::chrono::steady_clock::time_point Console::Now() const {
     return FSettings.Now ? FSettings.Now() : std::chrono::steady_clock::now();
 }
 
-// "qx-solve: `file`: `text`", or "qx-solve: `text`" without a file, within the terminal's
-// width: a long file name loses its beginning first, then the line its end.
-std::string Console::Fitted(std::string_view text, std::string_view file) const {
-    const std::size_t width = static_cast<std::size_t>(std::max(FSettings.Columns - 1, 1));
+// The widest a line may be: one column short of the terminal, so that it never wraps.
+std::size_t Console::LineWidth() const {
+    return static_cast<std::size_t>(std::max(FSettings.Columns - 1, 1));
+}
+
+// "qx-solve: `subject`: `progress`" within the terminal's width. The progress is what the line
+// is for: a long subject loses its beginning first, then, when too little of it would be left,
+// the line its "qx-solve: "; only a terminal too narrow for the progress cuts that.
+std::string Console::Fitted(std::string_view subject, std::string_view progress) const {
+    constexpr std::string_view Separator = ": ";
+    constexpr std::size_t LeastWorthThePrefix = 12; // characters of the subject
+    const std::size_t width = LineWidth();
     const std::string prefix = std::string(ProgramName) + ": ";
-    std::string line = prefix;
-    if (!file.empty()) {
-        const std::size_t around = WidthOf(prefix) + WidthOf(": ") + WidthOf(text);
-        if (around + WidthOf(file) > width && around + 2 <= width) {
-            line += "…";
-            line += Tail(file, width - around - 1);
+    const std::size_t around = WidthOf(Separator) + WidthOf(progress);
+    const std::size_t whole = WidthOf(subject);
+    const auto line = [&](std::string_view start, std::size_t room) {
+        std::string text(start);
+        if (whole <= room) {
+            text += subject;
         } else {
-            line += file;
+            text += "…";
+            text += Tail(subject, room - 1);
         }
-        line += ": ";
+        text += Separator;
+        text += progress;
+        return text;
+    };
+    if (WidthOf(prefix) + whole + around <= width) {
+        return line(prefix, whole);
     }
-    line += text;
-    return std::string(Head(line, width));
+    if (WidthOf(prefix) + LeastWorthThePrefix + around <= width) {
+        return line(prefix, width - WidthOf(prefix) - around);
+    }
+    if (around + 2 <= width) {
+        return line({}, width - around);
+    }
+    return std::string(Head(progress, width));
 }
 
 void Console::Show(const std::string& line) {

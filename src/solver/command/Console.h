@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Progress.h"
+#include "tables/TableWork.h"
 
 #include <chrono>
 #include <cstddef>
@@ -18,15 +19,15 @@ struct ConsoleSettings {
 
     bool Terminal = false; // standard error is a terminal: the only place progress is shown
     int Columns = 80;      // its width: a progress line never wraps
-    // How long a search or a table build runs before its line appears.
+    // How long a search, a table build or a wait runs before its line appears.
     std::chrono::milliseconds Delay{1000};
     Clock Now; // empty: the steady clock
 };
 
 // Standard output and standard error of qx-solve, and on a terminal the one line of progress
 // at the bottom of standard error, which is rewritten in place. That line is cleared before
-// anything else is written to either stream, since on a terminal both are the same screen.
-// Every member may be called from any thread.
+// anything else is written to either stream, since on a terminal both are the same screen,
+// and when what it shows ends. Every member may be called from any thread.
 class Console {
 public:
     Console(std::ostream& out, std::ostream& err, ConsoleSettings settings);
@@ -40,32 +41,36 @@ public:
     // `lines` (each ended by a line break) on standard error as they are.
     void ErrorLines(std::string_view lines);
 
-    // The file being solved from now on: a search on it that has run for longer than the
-    // delay (counted from here) shows its line.
-    void BeginFile(std::string file);
-    // The search of the file is over: its line goes.
+    // The file being solved from now on (its name as given: the line prints it escaped).
+    void BeginFile(const std::string& file);
+    // The file is done: its line goes.
     void EndFile();
-    // What the search of the current file is doing.
+    // What the search of the current file is doing: the stage of a short answer when it has
+    // one, else the bound. Its time counts from the start of the file or the end of the last
+    // table work since, whichever came later: the search starts once its tables are there.
     void Searching(const SearchStatus& status);
 
-    // How far the build of the tables for boards of `cols` x `rows` has come, from 0 to 1. A
-    // build that lasts longer than the delay shows its line, which stays on the screen at
-    // 100 %. Reports for a size after it reached 100 %, or below a share already shown, are
-    // dropped: the builders report from several threads.
-    void Building(int cols, int rows, double share);
+    // What the tables are doing: a build (how far it has come) or a wait for another run. One
+    // that lasts longer than the delay shows its line, which goes when it is over. Reports of
+    // a build below a share already shown are dropped: the builders report from several
+    // threads.
+    void Tables(const TableWork& work);
+
+    // The program is about to end on a signal: the line goes, with what the terminal may have
+    // echoed after it ("^C").
+    void Interrupted();
 
 private:
-    struct Build {
-        int Cols = 0;
-        int Rows = 0;
+    // The table work on the line, or waiting to be shown there.
+    struct Work {
+        TableWork Kind;
         std::chrono::steady_clock::time_point Start;
-        int Percent = -1; // the highest reported
-        bool Shown = false;
-        bool Finished = false;
+        int Percent = -1; // of a build: the highest reported
     };
 
     std::chrono::steady_clock::time_point Now() const;
-    std::string Fitted(std::string_view text, std::string_view file = {}) const;
+    std::size_t LineWidth() const;
+    std::string Fitted(std::string_view subject, std::string_view progress) const;
     void Show(const std::string& line);
     void ClearLine();
 
@@ -76,9 +81,9 @@ private:
     bool FShown = false;
     std::string FShownLine;
     std::size_t FShownWidth = 0;
-    std::optional<std::string> FFile;
-    std::chrono::steady_clock::time_point FFileStart;
-    std::optional<Build> FBuild;
+    std::optional<std::string> FFile; // printable
+    std::chrono::steady_clock::time_point FSearchStart;
+    std::optional<Work> FWork;
 };
 
 } // namespace qx::solver

@@ -3,6 +3,8 @@
 #include "Plural.h"
 #include "SavedGame.h"
 #include "base/BoardSizes.h"
+#include "base/DescriptorSource.h"
+#include "base/PrintableName.h"
 #include "base/Solvability.h"
 #include "base/SystemReason.h"
 #include "command/Arrangement.h"
@@ -13,6 +15,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -21,8 +24,6 @@ namespace qx::solver {
 
 namespace {
 
-// The boards AnsweringFor does not refuse, as the message for a larger one names them.
-
 FileOutcome Failure(int status, std::string message) {
     FileOutcome outcome;
     outcome.Status = status;
@@ -30,13 +31,20 @@ FileOutcome Failure(int status, std::string message) {
     return outcome;
 }
 
+// The name that stands for standard input.
+constexpr std::string_view StandardInput = "-";
+
+// A file opened for reading, closed with the object; -1 for none.
 class Descriptor {
 public:
     explicit Descriptor(int descriptor) : FDescriptor(descriptor) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { ::close(FDescriptor); }
-    int Get() const { return FDescriptor; }
+    ~Descriptor() {
+        if (FDescriptor >= 0) {
+            ::close(FDescriptor);
+        }
+    }
 
 private:
     int FDescriptor;
@@ -49,12 +57,14 @@ struct FileBytes {
 
 FileBytes ReadFile(const std::string& file) {
     FileBytes read;
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool standardInput = file == StandardInput;
+    const int descriptor =
+        standardInput ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         read.Problem = "Не удалось открыть файл: " + SystemReason(errno);
         return read;
     }
-    const Descriptor owner(descriptor);
+    const Descriptor owner(standardInput ? -1 : descriptor); // standard input stays open
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) {
         read.Problem = "Не удалось прочитать файл: " + SystemReason(errno);
@@ -65,26 +75,13 @@ FileBytes ReadFile(const std::string& file) {
         return read;
     }
     int readError = 0;
-    const ByteSource source = [&](std::span<std::uint8_t> buffer) -> std::int64_t {
-        for (;;) {
-            const ssize_t got = ::read(descriptor, buffer.data(), buffer.size());
-            if (got >= 0 || errno != EINTR) {
-                readError = got < 0 ? errno : 0;
-                return got;
-            }
-        }
-    };
     const std::uint64_t size =
         S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
-    read.Bytes = ReadSavedGameBytes(source, size);
+    read.Bytes = ReadSavedGameBytes(DescriptorSource(descriptor, readError), size);
     if (!read.Bytes) {
         read.Problem = "Не удалось прочитать файл: " + SystemReason(readError);
     }
     return read;
-}
-
-std::string DimensionsName(const SavedGameHeader& header) {
-    return std::to_string(header.Cols) + "×" + std::to_string(header.Rows);
 }
 
 // What is wrong with `bytes`, which DecodeSavedGame refused.
@@ -97,10 +94,11 @@ std::string DecodingProblem(std::span<const std::uint8_t> bytes) {
                   std::to_string(SavedGameMaxWidth);
         break;
     case SavedGameFault::BadDimensions:
-        problem = "размер доски " + DimensionsName(header) + " вне пределов";
+        problem = "размер доски " + SizeName(header.Cols, header.Rows) + " вне пределов";
         break;
     case SavedGameFault::TooLarge:
-        problem = "доска " + DimensionsName(header) + " слишком велика, чтобы её хранить";
+        problem =
+            "доска " + SizeName(header.Cols, header.Rows) + " слишком велика, чтобы её хранить";
         break;
     case SavedGameFault::Truncated:
     case SavedGameFault::None:
@@ -114,7 +112,8 @@ std::string DecodingProblem(std::span<const std::uint8_t> bytes) {
                 "файл обрезан (" +
                 CountedNoun(static_cast<std::int64_t>(bytes.size()), {"байт", "байта", "байт"}) +
                 ", а нужно " + (headerCut ? "не меньше " : "") +
-                std::to_string(headerCut ? 1 + 3 * header.Width : header.Length) + ")";
+                std::to_string(headerCut ? SavedGameHeaderLength(header.Width) : header.Length) +
+                ")";
         }
         break;
     }
@@ -139,7 +138,8 @@ std::string AnswerProblem(const SavedGame& game, const Answer& answer) {
 // The first line: the length first, then, for an answer not proven shortest, the mark and the
 // least number of moves a solution was proven to need, where one is known.
 std::string AnswerText(const std::string& file, const Answer& answer) {
-    std::string text = file + ": " + MovesText(static_cast<std::int64_t>(answer.Tiles.size()));
+    std::string text =
+        PrintableName(file) + ": " + MovesText(static_cast<std::int64_t>(answer.Tiles.size()));
     if (!answer.Shortest) {
         text += answer.LowerBound > 0
                     ? " (не кратчайшее; не меньше " + std::to_string(answer.LowerBound) + ")"

@@ -22,7 +22,8 @@ struct FileOutcome {
     std::string Message;
 };
 
-// Reads the saved game `file`, checks it and answers it with `solve`. The answer is replayed
+// Reads the saved game `file` ("-": standard input), checks it and answers it with `solve`, the
+// name printed escaped (PrintableName) in the answer's first line. The answer is replayed
 // on the game's own board first: one that does not reach the goal in the moves it states is
 // an internal failure and is not given.
 FileOutcome SolveFile(const std::string& file, const SolveContext& context,

@@ -1,9 +1,13 @@
 #include "command/SolveCommand.h"
 
+#include "base/PrintableName.h"
 #include "base/SystemReason.h"
 #include "base/WorkerPool.h"
 #include "command/BoardSolver.h"
 #include "command/CommandLine.h"
+#include "command/SignalWatch.h"
+#include "tables/TableFileWriting.h"
+#include "tables/TableStore.h"
 
 #include <exception>
 #include <string>
@@ -28,12 +32,15 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
 
     WorkerPool& pool = ProcessWorkers();
     TableStore tables(
-        CacheFolder(environment.Cache),
+        {environment.InstalledTables, CacheFolder(environment.Cache)},
         [&console](const std::string& note) { console.Message(note); },
-        [&console](const Shape& shape, double share) {
-            console.Building(shape.Cols(), shape.Rows(), share);
-        },
-        &pool);
+        [&console](const TableWork& work) { console.Tables(work); }, &pool);
+    // The signal ends the program without unwinding: nothing is left on the screen or in the
+    // cache half done.
+    const SignalWatch::CleanUp cleanUp(environment.Signals, [&console] {
+        console.Interrupted();
+        RemoveUnfinishedTableFiles();
+    });
     const SolveContext context{
         tables, pool, [&console](const SearchStatus& status) { console.Searching(status); }};
     const BoardSolving& solve = environment.Solve ? environment.Solve : BoardSolving(SolveBoard);
@@ -44,7 +51,7 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
         console.EndFile();
         status |= outcome.Status;
         if (!outcome.Message.empty()) {
-            console.Message(file + ": " + outcome.Message);
+            console.Message(PrintableName(file) + ": " + outcome.Message);
         }
         // Once the answers cannot be written, the rest would be solved for nobody.
         if (!outcome.Answer.empty() && !console.Result(outcome.Answer)) {

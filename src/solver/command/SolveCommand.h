@@ -3,18 +3,25 @@
 #include "command/Console.h"
 #include "command/FileSolver.h"
 #include "command/Program.h"
-#include "tables/TableStore.h"
+#include "tables/CacheFolder.h"
 
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
 
 namespace qx::solver {
 
+class SignalWatch;
+
 struct SolveEnvironment {
     CacheEnvironment Cache;
+    // The tables installed with the program (InstalledTablesFolder), when it was installed.
+    std::optional<std::filesystem::path> InstalledTables;
     ConsoleSettings Console;
-    BoardSolving Solve; // empty: SolveBoard
+    BoardSolving Solve;             // empty: SolveBoard
+    SignalWatch* Signals = nullptr; // told how to clean up on a signal, when given
 };
 
 // qx-solve with `args` (the command line without the program name): solves the saved games

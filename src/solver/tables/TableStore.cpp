@@ -1,188 +1,71 @@
 #include "tables/TableStore.h"
 
+#include "base/PrintableName.h"
 #include "base/SystemReason.h"
+#include "tables/AbandonedFiles.h"
 #include "tables/TableBuilder.h"
 #include "tables/TableFile.h"
+#include "tables/TableFileReading.h"
+#include "tables/TableFileWriting.h"
+#include "tables/TableLock.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <iterator>
 #include <malloc.h>
 #include <numeric>
 #include <stdexcept>
-#include <thread>
+#include <system_error>
 #include <unistd.h>
-#include <vector>
 
 namespace qx::solver {
 
 namespace {
 
-std::string FaultReason(TableFileFault fault) {
-    switch (fault) {
-    case TableFileFault::Truncated:
-        return "файл обрезан";
-    case TableFileFault::Foreign:
-        return "это не файл таблицы qx-solve";
-    case TableFileFault::OtherVersion:
-        return "другая версия формата";
-    case TableFileFault::OtherContents:
-        return "таблица для другой доски или других фишек";
-    case TableFileFault::Oversized:
-        return "лишние байты после таблицы";
-    case TableFileFault::Damaged:
-        return "не сходится контрольная сумма";
-    case TableFileFault::None:
-        break;
+const std::string BuiltAgainNextTime =
+    ": таблицы строятся только в памяти и при следующем запуске будут построены снова";
+
+// Which of the sets of `shape` the tables of `patterns` belong to.
+TableWork::Set SetOf(const Shape& shape, const std::vector<std::vector<std::uint8_t>>& patterns) {
+    const std::optional<TableLayout> quick = QuickLayoutFor(shape);
+    if (!quick) {
+        return TableWork::Set::Only;
     }
-    return {};
+    const bool allQuick =
+        std::ranges::all_of(patterns, [&](const std::vector<std::uint8_t>& tiles) {
+            return std::ranges::find(quick->Patterns, tiles) != quick->Patterns.end();
+        });
+    return allQuick ? TableWork::Set::Quick : TableWork::Set::Full;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-struct Loading {
-    std::optional<PatternTable> Table;
-    std::string Problem; // why an existing file was not used; empty when there was none
-};
-
-Loading LoadTable(const std::filesystem::path& path, const Shape& shape,
-                  std::span<const std::uint8_t> tiles) {
-    Loading loading;
-    const File file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        if (errno != ENOENT) {
-            loading.Problem = "не удалось прочитать: " + SystemReason(errno);
-        }
-        return loading;
-    }
-    std::vector<std::uint8_t> header(TableFileHeaderSize);
-    header.resize(std::fread(header.data(), 1, header.size(), file.get()));
-    if (std::ferror(file.get()) != 0) {
-        loading.Problem = "не удалось прочитать: " + SystemReason(errno);
-        return loading;
-    }
-    const TableHeader read = ReadTableHeader(header, shape, tiles);
-    TableFileFault fault = read.Fault;
-    TableBytes payload;
-    if (fault == TableFileFault::None) {
-        payload = TableBytes(static_cast<std::size_t>(read.PayloadSize));
-        if (std::fread(payload.data(), 1, payload.size(), file.get()) != payload.size()) {
-            fault = TableFileFault::Truncated;
-        } else if (std::fgetc(file.get()) != EOF) {
-            fault = TableFileFault::Oversized;
-        } else if (TableChecksum(payload) != read.Checksum) {
-            fault = TableFileFault::Damaged;
-        }
-    }
-    if (std::ferror(file.get()) != 0) {
-        loading.Problem = "не удалось прочитать: " + SystemReason(errno);
-    } else if (fault != TableFileFault::None) {
-        loading.Problem = FaultReason(fault);
-    } else {
-        loading.Table.emplace(shape, std::vector<std::uint8_t>(tiles.begin(), tiles.end()),
-                              read.EntryBits, std::move(payload));
-    }
-    return loading;
+double EntriesOf(const Shape& shape, std::span<const std::uint8_t> tiles) {
+    return static_cast<double>(PlacementCount(shape.CellCount(), static_cast<int>(tiles.size())));
 }
 
-bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Writes the file whole under a temporary name in the same folder and renames it into place,
-// so that no reader ever sees half a table. Returns why it failed, or nothing.
-std::optional<std::string> WriteAtomically(const std::filesystem::path& folder,
-                                           const std::string& name,
-                                           std::span<const std::uint8_t> header,
-                                           std::span<const std::uint8_t> payload) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        return SystemReason(error.value());
-    }
-    std::string temporary = (folder / ("." + name + ".XXXXXX")).string();
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        return SystemReason(errno);
-    }
-    bool written =
-        WriteAll(descriptor, header) && WriteAll(descriptor, payload) && ::fsync(descriptor) == 0;
-    int failure = written ? 0 : errno;
-    if (::close(descriptor) != 0 && written) {
-        written = false;
-        failure = errno;
-    }
-    if (written && std::rename(temporary.c_str(), (folder / name).c_str()) != 0) {
-        written = false;
-        failure = errno;
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        return SystemReason(failure);
-    }
-    // The rename itself lasts only once the folder is on disk; failing that, the table is
-    // merely built again next time.
-    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folderDescriptor >= 0) {
-        ::fsync(folderDescriptor);
-        ::close(folderDescriptor);
-    }
-    return std::nullopt;
+// Entries take three bits or four: at least this many bytes.
+std::size_t LeastBytesOf(const Shape& shape, std::span<const std::uint8_t> tiles) {
+    return PatternTable::PackedSize(shape, static_cast<int>(tiles.size()), 3);
 }
 
 } // namespace
 
-std::optional<std::filesystem::path> CacheFolder(const CacheEnvironment& environment) {
-    const auto absolute = [](const std::optional<std::string>& value) {
-        return value && !value->empty() && std::filesystem::path(*value).is_absolute();
-    };
-    if (absolute(environment.XdgCacheHome)) {
-        return std::filesystem::path(*environment.XdgCacheHome) / "qx";
-    }
-    if (absolute(environment.Home)) {
-        return std::filesystem::path(*environment.Home) / ".cache" / "qx";
-    }
-    return std::nullopt;
-}
-
-TableStore::TableStore(std::optional<std::filesystem::path> folder, NoteSink notes,
-                       ProgressSink progress, WorkerPool* pool, std::size_t budget)
-    : FFolder(std::move(folder)), FNotes(std::move(notes)), FProgress(std::move(progress)),
-      FPool(pool), FBudget(budget) {}
+TableStore::TableStore(TableFolders folders, NoteSink notes, WorkSink work, WorkerPool* pool,
+                       std::size_t budget)
+    : FFolders(std::move(folders)), FNotes(std::move(notes)), FWork(std::move(work)), FPool(pool),
+      FBudget(budget) {}
 
 TableStore::~TableStore() = default;
 
 bool TableStore::Ready(const Shape& shape, const TableLayout& layout) {
     const std::lock_guard lock(FMutex);
-    const bool folder = FolderUsable();
-    return std::ranges::all_of(layout.Patterns, [&](const std::vector<std::uint8_t>& pattern) {
-        std::error_code ignored;
-        return Find(shape, pattern) != nullptr ||
-               (folder && std::filesystem::is_regular_file(*FFolder / TableFileName(shape, pattern),
-                                                           ignored));
+    return std::ranges::all_of(layout.Patterns, [&](const std::vector<std::uint8_t>& tiles) {
+        return Find(shape, tiles) != nullptr || OnDisk(shape, tiles);
     });
 }
 
 bool TableStore::Keeps() {
     const std::lock_guard lock(FMutex);
-    return FolderUsable();
+    return CacheUsable() && !FWriteFailed;
 }
 
 void TableStore::Want(const Shape& shape, const TableLayout& layout) {
@@ -198,7 +81,7 @@ void TableStore::BuildWanted() {
     }
     for (const auto& [shape, layout] : wanted) {
         const std::lock_guard lock(FMutex);
-        Acquire(shape, layout.Patterns);
+        BuildForLater(shape, layout);
     }
 }
 
@@ -232,13 +115,13 @@ std::vector<TableLease>
 TableStore::Acquire(const Shape& shape, const std::vector<std::vector<std::uint8_t>>& patterns) {
     ++FUses;
     std::vector<std::vector<std::uint8_t>> missing;
-    std::size_t bytes = 0; // at least: the entries take three bits or four
+    std::size_t bytes = 0;
     for (const auto& pattern : patterns) {
         if (Held* held = Find(shape, pattern); held != nullptr) {
             held->LastUse = FUses;
         } else {
             missing.push_back(pattern);
-            bytes += PatternTable::PackedSize(shape, static_cast<int>(pattern.size()), 3);
+            bytes += LeastBytesOf(shape, pattern);
         }
     }
     if (!missing.empty()) {
@@ -281,104 +164,194 @@ void TableStore::Note(const std::string& note) {
     }
 }
 
-// The folder is tried once, before any table is read from it or written to it, so that a
-// folder that cannot serve gives one note that names it rather than one per table.
-bool TableStore::FolderUsable() {
-    if (FFolderUsable) {
-        return *FFolderUsable;
+void TableStore::Tell(const TableWork& work) const {
+    if (FWork) {
+        FWork(work);
     }
-    FFolderUsable = false;
-    if (!FFolder) {
+}
+
+// The cache is tried once, before any table is read from it or written to it, so that a folder
+// that cannot serve gives one note that names it rather than one per table.
+bool TableStore::CacheUsable() {
+    if (FCacheUsable) {
+        return *FCacheUsable;
+    }
+    FCacheUsable = false;
+    if (!FFolders.Cache) {
         return false;
     }
+    const std::filesystem::path& folder = *FFolders.Cache;
     std::error_code error;
-    std::filesystem::create_directories(*FFolder, error);
+    std::filesystem::create_directories(folder, error);
     // Something other than a folder in its place is told like one on the way to it.
     int failure = error == std::errc::file_exists ? ENOTDIR : error.value();
-    if (failure == 0 && ::access(FFolder->c_str(), R_OK | W_OK | X_OK) != 0) {
+    if (failure == 0 && ::access(folder.c_str(), R_OK | W_OK | X_OK) != 0) {
         failure = errno;
     }
     if (failure != 0) {
-        Note("папка кэша " + FFolder->string() + " недоступна (" + SystemReason(failure) +
-             "): таблицы строятся только в памяти и при следующем запуске будут построены "
-             "снова");
+        Note("папка кэша " + PrintableName(folder.string()) + " недоступна (" +
+             SystemReason(failure) + ")" + BuiltAgainNextTime);
         return false;
     }
-    FFolderUsable = true;
+    RemoveAbandonedFiles(folder);
+    FCacheUsable = true;
     return true;
+}
+
+bool TableStore::OnDisk(const Shape& shape, std::span<const std::uint8_t> tiles) {
+    const std::string name = TableFileName(shape, tiles);
+    const auto holds = [&](const std::filesystem::path& folder) {
+        std::error_code ignored;
+        return std::filesystem::is_regular_file(folder / name, ignored);
+    };
+    return (FFolders.Installed && holds(*FFolders.Installed)) ||
+           (CacheUsable() && holds(*FFolders.Cache));
+}
+
+// The table from the installed folder, else from the cache; a file that is there but cannot be
+// used is told.
+std::optional<PatternTable> TableStore::Load(const Shape& shape,
+                                             std::span<const std::uint8_t> tiles) {
+    const std::string name = TableFileName(shape, tiles);
+    const auto from = [&](const std::filesystem::path& folder, const char* instead) {
+        TableLoading loading = LoadTableFile(folder / name, shape, tiles);
+        if (!loading.Problem.empty()) {
+            Note("таблица " + PrintableName((folder / name).string()) + " не годится (" +
+                 loading.Problem + "): " + instead);
+        }
+        return std::move(loading.Table);
+    };
+    std::optional<PatternTable> table;
+    if (FFolders.Installed) {
+        table = from(*FFolders.Installed, "вместо неё используется кэш");
+    }
+    if (!table && CacheUsable()) {
+        table = from(*FFolders.Cache, "она будет построена заново");
+    }
+    return table;
 }
 
 std::vector<PatternTable>
 TableStore::LoadOrBuild(const Shape& shape,
                         const std::vector<std::vector<std::uint8_t>>& patterns) {
-    const bool folderUsable = FolderUsable();
-    std::vector<std::optional<PatternTable>> loaded(patterns.size());
+    std::vector<std::optional<PatternTable>> tables(patterns.size());
     std::vector<std::size_t> missing;
     for (std::size_t i = 0; i < patterns.size(); ++i) {
-        if (folderUsable) {
-            const std::string name = TableFileName(shape, patterns[i]);
-            Loading loading = LoadTable(*FFolder / name, shape, patterns[i]);
-            if (!loading.Problem.empty()) {
-                Note("таблица " + (*FFolder / name).string() + " не годится (" + loading.Problem +
-                     "): она будет построена заново");
-            }
-            loaded[i] = std::move(loading.Table);
-        }
-        if (!loaded[i]) {
+        tables[i] = Load(shape, patterns[i]);
+        if (!tables[i]) {
             missing.push_back(i);
         }
     }
-    if (!missing.empty() && !FFolder && !FToldUnwritable) {
-        FToldUnwritable = true;
-        Note("папка кэша не найдена (не заданы XDG_CACHE_HOME и HOME): таблицы строятся только "
-             "в памяти и при следующем запуске будут построены снова");
+    if (!missing.empty() && !FFolders.Cache && !FToldNoFolder) {
+        FToldNoFolder = true;
+        Note("папка кэша не найдена (не заданы XDG_CACHE_HOME и HOME)" + BuiltAgainNextTime);
     }
 
     // One table after another, each shared among the workers: a build needs far more memory
-    // than the table it makes. The share shown is that of all their entries.
-    const auto entriesOf = [&](std::size_t i) {
-        return static_cast<double>(
-            PlacementCount(shape.CellCount(), static_cast<int>(patterns[i].size())));
-    };
+    // than the table it makes. The share told is that of all their entries.
+    const TableWork::Set set = SetOf(shape, patterns);
     const double total =
-        std::accumulate(missing.begin(), missing.end(), 0.0,
-                        [&](double sum, std::size_t i) { return sum + entriesOf(i); });
+        std::accumulate(missing.begin(), missing.end(), 0.0, [&](double sum, std::size_t i) {
+            return sum + EntriesOf(shape, patterns[i]);
+        });
     double done = 0;
+    bool built = false;
     for (const std::size_t i : missing) {
-        const double entries = entriesOf(i);
-        BuildProgress progress;
-        if (FProgress) {
-            progress = [&](double share) { FProgress(shape, (done + share * entries) / total); };
+        const double entries = EntriesOf(shape, patterns[i]);
+        const auto progress = [&](double share) {
+            Tell({shape, set, TableWork::Doing::Building, (done + share * entries) / total});
+        };
+        if (CacheUsable()) {
+            const std::string name = TableFileName(shape, patterns[i]);
+            bool waited = false;
+            const TableLock lock = TableLock::Take(*FFolders.Cache, name, [&] {
+                waited = true;
+                Tell({shape, set, TableWork::Doing::Waiting});
+            });
+            if (waited) {
+                Tell({shape, set, TableWork::Doing::Waiting, 0, true});
+            }
+            // Another run may have written it since the cache was looked in.
+            tables[i] = LoadTableFile(*FFolders.Cache / name, shape, patterns[i]).Table;
         }
-        loaded[i] = BuildPatternTable(shape, patterns[i], progress, FPool);
-        // The build's many smaller blocks, freed by several threads, would otherwise stay with
-        // their threads' heaps and add a dozen MiB to the peak of the next build.
-        ::malloc_trim(0);
+        if (!tables[i]) {
+            tables[i] = BuildAndWrite(shape, patterns[i], progress);
+            built = true;
+        }
         done += entries;
-        if (folderUsable) {
-            WriteToFolder(loaded[i].value());
-        }
     }
-    if (FProgress && !missing.empty()) {
-        FProgress(shape, 1.0);
+    if (built) {
+        Tell({shape, set, TableWork::Doing::Building, 1, true});
     }
 
-    std::vector<PatternTable> ready(loaded.size());
-    std::transform(std::make_move_iterator(loaded.begin()), std::make_move_iterator(loaded.end()),
+    std::vector<PatternTable> ready(tables.size());
+    std::transform(std::make_move_iterator(tables.begin()), std::make_move_iterator(tables.end()),
                    ready.begin(),
                    [](std::optional<PatternTable>&& table) { return std::move(table).value(); });
     return ready;
 }
 
-void TableStore::WriteToFolder(const PatternTable& table) {
-    const std::string name = TableFileName(table.BoardShape(), table.Tiles());
-    const auto failure = WriteAtomically(*FFolder, name, EncodeTableHeader(table), table.Packed());
-    if (!failure || FToldUnwritable) {
-        return;
+void TableStore::BuildForLater(const Shape& shape, const TableLayout& layout) {
+    std::vector<const std::vector<std::uint8_t>*> missing;
+    for (const auto& tiles : layout.Patterns) {
+        if (Find(shape, tiles) == nullptr && !OnDisk(shape, tiles)) {
+            missing.push_back(&tiles);
+        }
     }
-    FToldUnwritable = true;
-    Note("не удалось записать таблицы в " + FFolder->string() + " (" + *failure +
-         "): они построены только в памяти и при следующем запуске будут построены снова");
+    const TableWork::Set set = SetOf(shape, layout.Patterns);
+    const double total = std::accumulate(missing.begin(), missing.end(), 0.0,
+                                         [&](double sum, const std::vector<std::uint8_t>* tiles) {
+                                             return sum + EntriesOf(shape, *tiles);
+                                         });
+    double done = 0;
+    bool built = false;
+    for (const std::vector<std::uint8_t>* tiles : missing) {
+        // Once a table could not be written, what is built now could not be kept either.
+        if (!CacheUsable() || FWriteFailed) {
+            break;
+        }
+        const double entries = EntriesOf(shape, *tiles);
+        // Taken, the lock keeps others from building the table; when another holds it, that
+        // run builds it. Either may have written it since the folders were looked in.
+        const std::optional<TableLock> lock =
+            TableLock::TryTake(*FFolders.Cache, TableFileName(shape, *tiles));
+        if (lock && !OnDisk(shape, *tiles)) {
+            // As much room as the table would take if it were held: the build's own memory comes
+            // on top of what is held, as it does for a table built for a search.
+            ++FUses;
+            MakeRoom(LeastBytesOf(shape, *tiles));
+            BuildAndWrite(shape, *tiles, [&](double share) {
+                Tell({shape, set, TableWork::Doing::Building, (done + share * entries) / total});
+            });
+            built = true;
+        }
+        done += entries;
+    }
+    if (built) {
+        Tell({shape, set, TableWork::Doing::Building, 1, true});
+    }
+}
+
+PatternTable TableStore::BuildAndWrite(const Shape& shape, std::span<const std::uint8_t> tiles,
+                                       const std::function<void(double share)>& progress) {
+    progress(0);
+    PatternTable table = BuildPatternTable(shape, tiles, progress, FPool);
+    // The build's many smaller blocks, freed by several threads, would otherwise stay with
+    // their threads' heaps and add a dozen MiB to the peak of the next build.
+    ::malloc_trim(0);
+    if (!CacheUsable()) {
+        return table;
+    }
+    const std::string name = TableFileName(shape, tiles);
+    const int failure =
+        WriteTableFile(*FFolders.Cache, name, EncodeTableHeader(table), table.Packed());
+    if (failure != 0 && !FWriteFailed) {
+        FWriteFailed = true;
+        Note("не удалось записать таблицы в " + PrintableName(FFolders.Cache->string()) + " (" +
+             SystemReason(failure) +
+             "): они построены только в памяти и при следующем запуске будут построены снова");
+    }
+    return table;
 }
 
 } // namespace qx::solver

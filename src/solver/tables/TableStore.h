@@ -3,7 +3,10 @@
 #include "base/Shape.h"
 #include "tables/PatternTable.h"
 #include "tables/TableLayout.h"
+#include "tables/TableWork.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,23 +19,25 @@
 
 namespace qx::solver {
 
-// What a program needs from its environment to find its cache.
-struct CacheEnvironment {
-    std::optional<std::string> XdgCacheHome;
-    std::optional<std::string> Home;
-};
-
-// The folder of the tables: $XDG_CACHE_HOME/qx, else $HOME/.cache/qx. Relative or empty values
-// are ignored, as the XDG base directory rules ask; nothing when neither gives a folder.
-std::optional<std::filesystem::path> CacheFolder(const CacheEnvironment& environment);
-
 class WorkerPool;
 
+// Where the tables are looked for.
+struct TableFolders {
+    // Tables installed with the program: read, never written.
+    std::optional<std::filesystem::path> Installed;
+    // The cache: read, and where the tables found nowhere are written once built.
+    std::optional<std::filesystem::path> Cache;
+};
+
 // The pattern tables the searches ask for, by board size and tiles. Each table is read from the
-// cache folder, or built and written there on first use. A file is used only when its header
-// names the very table wanted and its payload matches its checksum; any other file is rebuilt
-// with a note. When the folder cannot be made or used, or a table cannot be written, the
-// tables live in memory only and one note says so.
+// installed folder, else from the cache folder, else built and written to the cache. A file is
+// used only when its header names the very table wanted and its payload matches its checksum;
+// any other file is passed over with a note. When the cache cannot be made or used, or a table
+// cannot be written to it, the tables live in memory only and one note says so.
+//
+// Several runs may share a cache: a table is built by one run at a time (TableLock), and a run
+// that needs a table another is building waits for it and takes the other's file. The first
+// time the cache is used, the temporary files that killed runs left there are removed.
 //
 // The tables held stay within a budget, MemoryBudget unless told otherwise: before more are
 // read or built, the ones used longest ago that no lease holds go. A table stays alive while a
@@ -44,29 +49,30 @@ public:
     static constexpr std::size_t MemoryBudget = std::size_t{64} << 20;
 
     using NoteSink = std::function<void(const std::string& note)>;
-    // Called during builds with the share of the tables being built that is done, from 0 to
-    // 1, for the board they are for.
-    using ProgressSink = std::function<void(const Shape& shape, double share)>;
+    // Told what the store is doing while it builds tables or waits for them.
+    using WorkSink = std::function<void(const TableWork& work)>;
 
     // The tables are built by the workers of `pool`, or by the calling thread alone, and are
     // held within `budget` bytes.
-    TableStore(std::optional<std::filesystem::path> folder, NoteSink notes,
-               ProgressSink progress = {}, WorkerPool* pool = nullptr,
+    TableStore(TableFolders folders, NoteSink notes, WorkSink work = {}, WorkerPool* pool = nullptr,
                std::size_t budget = MemoryBudget);
     TableStore(const TableStore&) = delete;
     TableStore& operator=(const TableStore&) = delete;
     ~TableStore();
 
-    // Whether the tables of `layout` are held, or have their files in the cache folder.
+    // Whether the tables of `layout` are held, or have their files in a folder.
     bool Ready(const Shape& shape, const TableLayout& layout);
 
-    // Whether tables built now will be there for the next run: the cache folder can be used.
+    // Whether tables built now will be there for the next run: the cache folder can be used, and
+    // no table failed to be written there.
     bool Keeps();
 
     // Notes the tables of `layout` to be built by BuildWanted, when the program has a moment.
     void Want(const Shape& shape, const TableLayout& layout);
 
-    // Builds the tables noted by Want that are still missing, and writes them to the folder.
+    // Builds the tables noted by Want that are in no folder yet, and writes them to the cache,
+    // for the next runs: they are not held. Nothing is built once the cache cannot keep it, nor a
+    // table that another run is building.
     void BuildWanted();
 
     // The tables of `patterns` on `shape`, in that order, leased to the caller.
@@ -78,7 +84,7 @@ public:
 
 private:
     struct Held {
-        std::shared_ptr<const PatternTable> Table; // leased while its use count is above one
+        TableLease Table; // leased while its use count is above one
         std::uint64_t LastUse = 0;
     };
 
@@ -89,17 +95,23 @@ private:
     void MakeRoom(std::size_t bytes);
     std::vector<PatternTable> LoadOrBuild(const Shape& shape,
                                           const std::vector<std::vector<std::uint8_t>>& patterns);
-    bool FolderUsable();
+    std::optional<PatternTable> Load(const Shape& shape, std::span<const std::uint8_t> tiles);
+    bool OnDisk(const Shape& shape, std::span<const std::uint8_t> tiles);
+    void BuildForLater(const Shape& shape, const TableLayout& layout);
+    PatternTable BuildAndWrite(const Shape& shape, std::span<const std::uint8_t> tiles,
+                               const std::function<void(double share)>& progress);
+    bool CacheUsable();
     void Note(const std::string& note);
-    void WriteToFolder(const PatternTable& table);
+    void Tell(const TableWork& work) const;
 
-    std::optional<std::filesystem::path> FFolder;
+    TableFolders FFolders;
     NoteSink FNotes;
-    ProgressSink FProgress;
+    WorkSink FWork;
     WorkerPool* FPool;
     std::size_t FBudget;
-    std::optional<bool> FFolderUsable; // known once the folder has been tried
-    bool FToldUnwritable = false;
+    std::optional<bool> FCacheUsable; // known once the cache folder has been tried
+    bool FWriteFailed = false;        // a table could not be written to the cache: told once
+    bool FToldNoFolder = false;
     mutable std::mutex FMutex; // one request at a time
     std::vector<Held> FHeld;
     std::vector<std::pair<Shape, TableLayout>> FWanted;

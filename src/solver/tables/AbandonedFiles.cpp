@@ -1,0 +1,29 @@
+#include "tables/AbandonedFiles.h"
+
+#include "tables/TableFileWriting.h"
+#include "tables/TableLock.h"
+
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace qx::solver {
+
+void RemoveAbandonedFiles(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::optional<std::string> table =
+            TemporaryTableFileOf(entry->path().filename().string());
+        if (!table) {
+            continue;
+        }
+        // Taken, the lock tells that no one writes the file now, and keeps anyone from starting.
+        if (const std::optional<TableLock> lock = TableLock::TryTake(folder, *table)) {
+            std::error_code ignored;
+            std::filesystem::remove(entry->path(), ignored);
+        }
+    }
+}
+
+} // namespace qx::solver
