@@ -278,6 +278,45 @@ TEST(TableStore, ARunWaitsForATableAnotherIsBuildingAndTakesItsFile) {
     EXPECT_FALSE(work.Any(TableWork::Doing::Building)) << "built again";
 }
 
+// Two runs that need the same table at once: the one that builds it holds its lock until the
+// file is written, so the other waits for the file and takes it rather than building it too.
+TEST(TableStore, OfTwoRunsThatNeedATableOneBuildsItTheOtherTakesItsFile) {
+    const test::TemporaryFolder folder;
+    const Shape shape(3, 3);
+    const Tiles tiles{1, 2, 3};
+    std::promise<void> building;
+    std::once_flag buildingTold;
+    // The first run's build goes on once the second has come to the table: waiting for it, or,
+    // if it did not wait, with its table in hand.
+    std::promise<void> go;
+    const std::shared_future<void> going = go.get_future().share();
+    std::once_flag goTold;
+    const auto letGo = [&] { std::call_once(goTold, [&] { go.set_value(); }); };
+
+    TableStore first({std::nullopt, folder.Path()}, Quiet, [&](const TableWork& report) {
+        if (report.What == TableWork::Doing::Building && !report.Over) {
+            std::call_once(buildingTold, [&] { building.set_value(); });
+            going.wait_for(test::Patience);
+        }
+    });
+    WorkSeen secondWork;
+    TableStore second({std::nullopt, folder.Path()}, Quiet, [&](const TableWork& report) {
+        secondWork.Sink()(report);
+        if (report.What == TableWork::Doing::Waiting) {
+            letGo();
+        }
+    });
+    auto firstRequest =
+        std::async(std::launch::async, [&] { return first.TablesFor(shape, {tiles}); });
+    ASSERT_EQ(building.get_future().wait_for(test::Patience), std::future_status::ready);
+    const std::vector<TableLease> secondLeases = second.TablesFor(shape, {tiles});
+    letGo();
+    const std::vector<TableLease> firstLeases = firstRequest.get();
+    EXPECT_TRUE(secondWork.Any(TableWork::Doing::Waiting));
+    EXPECT_FALSE(secondWork.Any(TableWork::Doing::Building)) << "built twice";
+    EXPECT_TRUE(std::ranges::equal(secondLeases.front()->Packed(), firstLeases.front()->Packed()));
+}
+
 // A table that another run is building is left to it by the builds for later; once no one is,
 // they build it.
 TEST(TableStore, TablesForLaterThatAnotherRunIsBuildingAreLeftToIt) {

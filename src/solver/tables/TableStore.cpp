@@ -261,10 +261,13 @@ TableStore::LoadOrBuild(const Shape& shape,
         const auto progress = [&](double share) {
             Tell({shape, set, TableWork::Doing::Building, (done + share * entries) / total});
         };
+        // Held until the table is built and written, so that another run that needs it waits
+        // for its file rather than building it too.
+        std::optional<TableLock> lock;
         if (CacheUsable()) {
             const std::string name = TableFileName(shape, patterns[i]);
             bool waited = false;
-            const TableLock lock = TableLock::Take(*FFolders.Cache, name, [&] {
+            lock = TableLock::Take(*FFolders.Cache, name, [&] {
                 waited = true;
                 Tell({shape, set, TableWork::Doing::Waiting});
             });
