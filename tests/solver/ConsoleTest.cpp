@@ -262,6 +262,14 @@ TEST_F(ConsoleOnATerminal, AnInterruptionClearsTheLineAndTheEcho) {
     FScreen << "^C";
     console.Interrupted();
     EXPECT_EQ(Screen(), Lines{}) << "no line: the echo alone";
+    // The workers may report once more before the program ends: no line comes back.
+    FScreen.str("");
+    Wait(2s);
+    console.Tables(Building(4, 4, TableWork::Set::Full, 0.6));
+    console.BeginFile("a.qx");
+    Wait(2s);
+    console.Searching({44, 1, {}});
+    EXPECT_EQ(Written(), "");
 }
 
 } // namespace

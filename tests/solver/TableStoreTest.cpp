@@ -367,14 +367,17 @@ TEST(TableStore, ARunWhoseLockHolderWasKilledGoesOn) {
 }
 
 // The temporary file of a write that no live run is making (its lock is free) goes when a run
-// first uses the cache; one that a live run is writing stays, and so does every other file.
+// first uses the cache; one that a live run is writing stays, so does one whose lock cannot be
+// taken (here its lock file cannot be opened; on NFS a lock can fail too), and every other file.
 TEST(TableStore, LeftoverTemporaryFilesGoLiveOnesStay) {
     const test::TemporaryFolder folder;
     const fs::path abandoned = folder.Path() / ".3x3-1.2.tbl.AbC123";
     const fs::path live = folder.Path() / ".3x3-3.4.tbl.XyZ789";
+    const fs::path unknown = folder.Path() / ".3x3-9.10.tbl.QwE456";
+    fs::create_directory(TableLock::FileFor(folder.Path(), "3x3-9.10.tbl"));
     const std::vector<fs::path> others = {folder.Path() / "notes.txt",
                                           folder.Path() / ".3x3-5.6.tbl.lock1",
-                                          folder.Path() / "3x3-7.8.tbl.AbC123"};
+                                          folder.Path() / "3x3-7.8.tbl.AbC123", unknown};
     for (const fs::path& file : others) {
         std::ofstream(file) << "x";
     }

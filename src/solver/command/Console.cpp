@@ -201,6 +201,7 @@ void Console::Interrupted() {
     FErr << "\r" << std::string(width, ' ') << "\r" << std::flush;
     FShown = false;
     FShownLine.clear();
+    FInterrupted = true;
 }
 
 std::chrono::steady_clock::time_point Console::Now() const {
@@ -247,7 +248,7 @@ std::string Console::Fitted(std::string_view subject, std::string_view progress)
 }
 
 void Console::Show(const std::string& line) {
-    if (FShown && line == FShownLine) {
+    if (FInterrupted || (FShown && line == FShownLine)) {
         return;
     }
     const std::size_t width = WidthOf(line);

@@ -57,7 +57,7 @@ public:
     void Tables(const TableWork& work);
 
     // The program is about to end on a signal: the line goes, with what the terminal may have
-    // echoed after it ("^C").
+    // echoed after it ("^C"), and no progress is shown after it.
     void Interrupted();
 
 private:
@@ -79,6 +79,7 @@ private:
     ConsoleSettings FSettings;
     std::mutex FMutex; // guards everything below and both streams
     bool FShown = false;
+    bool FInterrupted = false; // the workers may still report while the program ends
     std::string FShownLine;
     std::size_t FShownWidth = 0;
     std::optional<std::string> FFile; // printable

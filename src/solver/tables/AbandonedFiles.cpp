@@ -18,8 +18,10 @@ void RemoveAbandonedFiles(const std::filesystem::path& folder) {
         if (!table) {
             continue;
         }
-        // Taken, the lock tells that no one writes the file now, and keeps anyone from starting.
-        if (const std::optional<TableLock> lock = TableLock::TryTake(folder, *table)) {
+        // Taken, the lock tells that no one writes the file now, and keeps anyone from starting;
+        // a lock that holds nothing tells nothing, and the file stays.
+        if (const std::optional<TableLock> lock = TableLock::TryTake(folder, *table);
+            lock && lock->Held()) {
             std::error_code ignored;
             std::filesystem::remove(entry->path(), ignored);
         }

@@ -13,20 +13,29 @@ namespace qx::solver {
 
 namespace {
 
-// Read access is enough for flock: a lock file made by another account of a shared folder
-// serves too.
+// Opened for writing where it may be: where flock is carried out as a lock of the whole file
+// (NFS), an exclusive lock needs a file open for writing. Read access is enough elsewhere, so a
+// lock file that another account made in a folder they share serves too.
 int OpenLockFile(const std::filesystem::path& folder, const std::string& name) {
-    return ::open(TableLock::FileFor(folder, name).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    const std::filesystem::path file = TableLock::FileFor(folder, name);
+    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0 && errno == EACCES) {
+        return ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    return descriptor;
 }
 
-// False only while another holds the lock: a file system that cannot lock lets every run through,
-// as if there were no locks.
-bool Lock(int descriptor) {
+enum class Locking { Taken, Busy, Impossible };
+
+Locking Lock(int descriptor) {
     int result = 0;
     do {
         result = ::flock(descriptor, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    return result == 0 || errno != EWOULDBLOCK;
+    if (result == 0) {
+        return Locking::Taken;
+    }
+    return errno == EWOULDBLOCK ? Locking::Busy : Locking::Impossible;
 }
 
 } // namespace
@@ -44,30 +53,40 @@ std::filesystem::path TableLock::FileFor(const std::filesystem::path& folder,
 std::optional<TableLock> TableLock::TryTake(const std::filesystem::path& folder,
                                             const std::string& name) {
     const int descriptor = OpenLockFile(folder, name);
-    if (descriptor >= 0 && !Lock(descriptor)) {
+    if (descriptor < 0) {
+        return TableLock(-1, false);
+    }
+    switch (Lock(descriptor)) {
+    case Locking::Taken:
+        return TableLock(descriptor, true);
+    case Locking::Busy:
         ::close(descriptor);
         return std::nullopt;
+    case Locking::Impossible:
+        break;
     }
-    return TableLock(descriptor);
+    ::close(descriptor);
+    return TableLock(-1, false);
 }
 
 TableLock TableLock::Take(const std::filesystem::path& folder, const std::string& name,
                           const std::function<void()>& waiting) {
     constexpr auto Pause = std::chrono::milliseconds(200);
-    const int descriptor = OpenLockFile(folder, name);
-    // Tried again and again rather than waited for in flock itself, so that the waiting can be
-    // shown as it goes.
-    while (descriptor >= 0 && !Lock(descriptor)) {
+    for (;;) {
+        if (std::optional<TableLock> lock = TryTake(folder, name)) {
+            return std::move(*lock);
+        }
+        // Tried again and again rather than waited for in flock itself, so that the waiting
+        // can be shown as it goes.
         if (waiting) {
             waiting();
         }
         std::this_thread::sleep_for(Pause);
     }
-    return TableLock(descriptor);
 }
 
 TableLock::TableLock(TableLock&& other) noexcept
-    : FDescriptor(std::exchange(other.FDescriptor, -1)) {}
+    : FDescriptor(std::exchange(other.FDescriptor, -1)), FHeld(std::exchange(other.FHeld, false)) {}
 
 TableLock& TableLock::operator=(TableLock&& other) noexcept {
     if (this != &other) {
@@ -75,6 +94,7 @@ TableLock& TableLock::operator=(TableLock&& other) noexcept {
             ::close(FDescriptor);
         }
         FDescriptor = std::exchange(other.FDescriptor, -1);
+        FHeld = std::exchange(other.FHeld, false);
     }
     return *this;
 }

@@ -13,7 +13,9 @@ namespace qx::solver {
 class TableLock {
 public:
     // The lock, when no one else holds it; nothing when another does. A lock file that cannot
-    // be opened gives a lock that holds nothing: such a folder cannot take tables either.
+    // be opened or locked (a folder of another account, a file system without locks) gives a
+    // lock that holds nothing (Held() is false): a build may go on under it, as without locks,
+    // but it proves nothing about what other runs are doing.
     static std::optional<TableLock> TryTake(const std::filesystem::path& folder,
                                             const std::string& name);
     // The lock, once no one else holds it: while another does, `waiting` is called now and
@@ -25,6 +27,9 @@ public:
     static std::filesystem::path FileFor(const std::filesystem::path& folder,
                                          const std::string& name);
 
+    // Whether the lock is held indeed, rather than one that holds nothing.
+    bool Held() const { return FHeld; }
+
     TableLock(TableLock&& other) noexcept;
     TableLock& operator=(TableLock&& other) noexcept;
     TableLock(const TableLock&) = delete;
@@ -32,9 +37,10 @@ public:
     ~TableLock();
 
 private:
-    explicit TableLock(int descriptor) : FDescriptor(descriptor) {}
+    TableLock(int descriptor, bool held) : FDescriptor(descriptor), FHeld(held) {}
 
-    int FDescriptor = -1; // the open lock file, -1 for a lock that holds nothing
+    int FDescriptor = -1; // the open lock file, -1 for none
+    bool FHeld = false;
 };
 
 } // namespace qx::solver
