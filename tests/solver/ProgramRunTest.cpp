@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -77,12 +76,7 @@ class ProgramRun : public ::testing::Test {
 protected:
     std::string PathOf(const std::string& name) const { return (FFolder.Path() / name).string(); }
     std::string Put(const std::string& name, const std::vector<std::int64_t>& values) {
-        const fs::path path = PathOf(name);
-        const qx::test::Bytes bytes = qx::test::File(4, values);
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        return path.string();
+        return test::PutValues(PathOf(name), values);
     }
     std::string Put(const std::string& name, const Shape& shape, const Cells& cells) {
         return test::PutGame(FFolder.Path() / name, shape, cells);

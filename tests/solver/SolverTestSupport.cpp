@@ -226,14 +226,18 @@ int ReferenceDistance(const Shape& shape, const Cells& cells) {
     return ManhattanSearch(shape, cells).Run();
 }
 
-std::string PutGame(const std::filesystem::path& path, const Shape& shape, const Cells& cells) {
-    std::vector<std::int64_t> values{shape.Cols(), shape.Rows(), 0};
-    values.insert(values.end(), cells.begin(), cells.begin() + shape.CellCount());
+std::string PutValues(const std::filesystem::path& path, const std::vector<std::int64_t>& values) {
     const qx::test::Bytes bytes = qx::test::File(4, values);
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     return path.string();
+}
+
+std::string PutGame(const std::filesystem::path& path, const Shape& shape, const Cells& cells) {
+    std::vector<std::int64_t> values{shape.Cols(), shape.Rows(), 0};
+    values.insert(values.end(), cells.begin(), cells.begin() + shape.CellCount());
+    return PutValues(path, values);
 }
 
 std::string ShortestAnswer(const std::string& file, const Shape& shape, const Cells& cells) {

@@ -54,6 +54,10 @@ Cells RandomPosition(const Shape& shape, std::mt19937& random);
 // guided by the Manhattan distance only: slow, but sharing nothing with the solver.
 int ReferenceDistance(const Shape& shape, const Cells& cells);
 
+// A saved game of four-byte `values` (columns, rows, moves, cells...) written at `path`; its
+// path.
+std::string PutValues(const std::filesystem::path& path, const std::vector<std::int64_t>& values);
+
 // The game of `cells` on `shape` saved at `path` as the game saves it (four-byte values, no
 // moves made); its path.
 std::string PutGame(const std::filesystem::path& path, const Shape& shape, const Cells& cells);
