@@ -21,13 +21,13 @@ QX_DISPLAY_PACKAGES=(xvfb xauth)
 # framed window; a face with a line of exactly 13 pixels at one of its sizes, for the records
 # list's font; the tools that check the resources, and those that build the Debian package
 # (cpack calls dpkg-shlibdeps and file) and check it; Perl's fcntl() locks, with which a test
-# holds a lock as apt does.
+# holds a lock as apt does; Python, whose JSON reader a test reads the solver's JSON with.
 QX_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format clang-tidy cppcheck git
     xvfb xauth openbox libxcb1-dev fonts-dejavu-core
     binutils-mingw-w64-i686 desktop-file-utils appstream dpkg-dev file lintian
-    libfile-fcntllock-perl
+    libfile-fcntllock-perl python3
 )
 
 # What the benchmarks add: Google Benchmark, and for the start-up figures an X server of their
