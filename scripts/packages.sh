@@ -26,7 +26,8 @@ QX_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format clang-tidy cppcheck git
     xvfb xauth openbox libxcb1-dev fonts-dejavu-core
-    binutils-mingw-w64-i686 desktop-file-utils appstream dpkg-dev file lintian
+    binutils-mingw-w64-i686 desktop-file-utils appstream shared-mime-info libxml2-utils
+    dpkg-dev file lintian
     libfile-fcntllock-perl python3
 )
 
