@@ -8,19 +8,30 @@
 //  3. Iterative deepening A* by the Manhattan distance on a few positions (random 3 x 3 ones,
 //     the easiest of Korf's 100), with the step back left out and with the automaton: nodes
 //     and time side by side, and the lengths, which must agree.
+//  4. With a folder of the full 4 x 4 tables (packaging/tables of a build tree): iterative
+//     deepening A* guided by the solver's own heuristic over them (worked out afresh at each
+//     node, so its times are not the solver's) on Korf's 100 and on the seventeen positions
+//     that take 80 moves, the same side by side; about four minutes.
 //
-//   qx_move_pruning_bench                       the figures
+//   qx_move_pruning_bench [--tables FOLDER]     the figures
 //   qx_move_pruning_bench --write-list FILE     FILE: src/solver/search/PrunedSequences.cpp
+#include "HardestFifteen.h"
 #include "search/DuplicateSequences.h"
+#include "search/Heuristic.h"
 #include "search/MovePruning.h"
+#include "tables/TableLayout.h"
+#include "tables/TableStore.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -343,14 +354,141 @@ void SearchFigures(const std::vector<MovePruning>& automata) {
     }
 }
 
+// Iterative deepening A* guided by `heuristic`, its estimate worked out afresh at each node.
+class TableSearch {
+public:
+    TableSearch(const Heuristic& heuristic, const MovePruning* pruning)
+        : FHeuristic(heuristic), FShape(heuristic.BoardShape()), FPruning(pruning) {}
+
+    int Solve(const Cells& cells) {
+        FCells = cells;
+        FNodes = 0;
+        const int empty = static_cast<int>(
+            std::find(FCells.begin(), FCells.begin() + FShape.CellCount(), 0) - FCells.begin());
+        for (int bound = FHeuristic.Estimate(FCells);;) {
+            FNext = std::numeric_limits<int>::max();
+            if (Descend(empty, 0, bound, MovePruning::Start, -1)) {
+                return bound;
+            }
+            bound = FNext;
+        }
+    }
+
+    std::uint64_t Nodes() const { return FNodes; }
+
+private:
+    bool Descend(int empty, int moves, int bound, MovePruning::State state, int cameFrom) {
+        ++FNodes;
+        const int estimate = FHeuristic.Estimate(FCells);
+        if (moves + estimate > bound) {
+            FNext = std::min(FNext, moves + estimate);
+            return false;
+        }
+        if (estimate == 0) {
+            return true;
+        }
+        for (CellMask around = FShape.Neighbours(empty); around != 0; around &= around - 1) {
+            const int from = std::countr_zero(around);
+            MovePruning::State next = MovePruning::Start;
+            if (FPruning != nullptr) {
+                next = FPruning->Next(state, StepTo(empty, from, FShape.Cols()));
+                if (next == MovePruning::Pruned) {
+                    continue;
+                }
+            } else if (from == cameFrom) {
+                continue;
+            }
+            std::swap(FCells[static_cast<std::size_t>(empty)],
+                      FCells[static_cast<std::size_t>(from)]);
+            const bool found = Descend(from, moves + 1, bound, next, empty);
+            std::swap(FCells[static_cast<std::size_t>(empty)],
+                      FCells[static_cast<std::size_t>(from)]);
+            if (found) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const Heuristic& FHeuristic;
+    const Shape& FShape;
+    const MovePruning* FPruning;
+    Cells FCells{};
+    std::uint64_t FNodes = 0;
+    int FNext = 0;
+};
+
+void TableSearchFigures(const std::filesystem::path& folder) {
+    std::printf("\n== iterative deepening A* over the 4x4 tables of %s\n", folder.c_str());
+    const Shape fifteen(4, 4);
+    TableStore tables(
+        {std::nullopt, folder}, [](const std::string&) {}, {}, nullptr,
+        std::numeric_limits<std::size_t>::max());
+    const Heuristic heuristic = HeuristicFor(tables, fifteen, LayoutFor(fifteen));
+    const MovePruning& pruning = MovePruning::Standard();
+    struct Named {
+        std::string Name;
+        int Shortest = 0;
+        Cells Start{};
+    };
+    std::vector<Named> korf;
+    for (const KorfPosition& position : EasiestOfKorf(80)) {
+        Named named{"Korf " + std::to_string(position.Number), position.Shortest, {}};
+        std::copy(position.Cells.begin(), position.Cells.end(), named.Start.begin());
+        korf.push_back(named);
+    }
+    std::vector<Named> hardest;
+    for (const auto& cells : qx::bench::HardestFifteen) {
+        Named named{"80 moves " + std::to_string(hardest.size() + 1), 80, {}};
+        std::copy(cells.begin(), cells.end(), named.Start.begin());
+        hardest.push_back(named);
+    }
+    for (const auto& [title, positions] :
+         {std::pair{"Korf's 100", korf}, {"the 17 of 80 moves", hardest}}) {
+        std::printf("%s\n%-12s %6s %12s %8s %12s %8s %6s\n", title, "position", "length",
+                    "plain nodes", "time", "pruned", "time", "share");
+        std::uint64_t plainTotal = 0;
+        std::uint64_t prunedTotal = 0;
+        double plainTime = 0;
+        double prunedTime = 0;
+        for (const Named& position : positions) {
+            TableSearch plain(heuristic, nullptr);
+            auto start = Clock::now();
+            const int length = plain.Solve(position.Start);
+            const double plainSeconds = SecondsSince(start);
+            TableSearch pruned(heuristic, &pruning);
+            start = Clock::now();
+            const int prunedLength = pruned.Solve(position.Start);
+            const double prunedSeconds = SecondsSince(start);
+            std::printf("%-12s %6d %12llu %8.2f %12llu %8.2f %6.3f%s\n", position.Name.c_str(),
+                        length, static_cast<unsigned long long>(plain.Nodes()), plainSeconds,
+                        static_cast<unsigned long long>(pruned.Nodes()), prunedSeconds,
+                        static_cast<double>(pruned.Nodes()) / static_cast<double>(plain.Nodes()),
+                        length == prunedLength && length == position.Shortest ? ""
+                                                                              : " LENGTHS DIFFER");
+            std::fflush(stdout);
+            plainTotal += plain.Nodes();
+            prunedTotal += pruned.Nodes();
+            plainTime += plainSeconds;
+            prunedTime += prunedSeconds;
+        }
+        std::printf("%-12s %6s %12llu %8.2f %12llu %8.2f %6.3f\n\n", "all", "",
+                    static_cast<unsigned long long>(plainTotal), plainTime,
+                    static_cast<unsigned long long>(prunedTotal), prunedTime,
+                    static_cast<double>(prunedTotal) / static_cast<double>(plainTotal));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--write-list") {
         return WriteList(argv[2]);
     }
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: qx_move_pruning_bench [--write-list FILE]\n");
+    const bool withTables = argc == 3 && std::string_view(argv[1]) == "--tables";
+    if (argc != 1 && !withTables) {
+        std::fprintf(stderr,
+                     "usage: qx_move_pruning_bench [--tables FOLDER | --write-list FILE]\n");
         return 2;
     }
     FindingFigures();
@@ -360,5 +498,8 @@ int main(int argc, char** argv) {
     }
     EnumerationFigures(automata);
     SearchFigures(automata);
+    if (withTables) {
+        TableSearchFigures(argv[2]);
+    }
     return 0;
 }
