@@ -89,6 +89,22 @@ bool Earlier(const StepSequence& a, const StepSequence& b) {
     return false;
 }
 
+TEST(StepTo, TheWayTheEmptyCellGoes) {
+    struct Case {
+        int Empty, From, Cols;
+        Step Expected;
+    };
+    for (const Case& c :
+         {Case{4, 1, 3, Step::Up}, Case{4, 3, 3, Step::Left}, Case{4, 5, 3, Step::Right},
+          Case{4, 7, 3, Step::Down}, Case{1, 0, 1, Step::Up}, Case{1, 2, 1, Step::Down},
+          Case{1, 0, 4, Step::Left}, Case{1, 2, 4, Step::Right}, Case{2, 0, 2, Step::Up},
+          Case{0, 2, 2, Step::Down}}) {
+        const Step step = StepTo(c.Empty, c.From, c.Cols);
+        EXPECT_EQ(step, c.Expected) << c.Empty << " " << c.From << " " << c.Cols;
+        EXPECT_EQ(c.Empty + ColumnsOf(step) + RowsOf(step) * c.Cols, c.From);
+    }
+}
+
 // Every pair found is played on the smallest board that holds the pruned sequence, from the one
 // cell where it fits, which stands for every board on which it can be played: there the
 // preferred one must be legal too and leave the same position. The pruned sequences hold no

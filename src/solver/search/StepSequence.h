@@ -18,13 +18,14 @@ inline constexpr Step Backwards(Step step) {
 // The step the empty cell on `empty` takes when the tile on its neighbour `from` moves into it,
 // on a board `cols` cells wide.
 inline constexpr Step StepTo(int empty, int from, int cols) {
+    // Rows first: on a board one cell wide the cells above and below are also one cell off.
     if (from == empty - cols) {
         return Step::Up;
     }
-    if (from == empty - 1) {
-        return Step::Left;
+    if (from == empty + cols) {
+        return Step::Down;
     }
-    return from == empty + 1 ? Step::Right : Step::Down;
+    return from == empty - 1 ? Step::Left : Step::Right;
 }
 
 // The columns and rows that a step moves the empty cell by.
