@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared by the benchmarks of the solver.
+// For the benchmarks of the solver (bench/solver_bench.cpp keeps a copy of its own for now).
 #include <array>
 #include <cstdint>
 

@@ -13,7 +13,6 @@
 //
 //   qx_solver_bench QX_SOLVE [--count N] [--others M]   N random 4 x 4 positions (100), M of
 //                                                       each other size (20)
-#include "HardestFifteen.h"
 #include "base/Solvability.h"
 #include "base/WorkerPool.h"
 #include "search/Heuristic.h"
@@ -47,6 +46,27 @@ using namespace qx::solver;
 using Clock = std::chrono::steady_clock;
 
 constexpr unsigned Seed = 20250611;
+
+// The seventeen positions that take 80 moves, row by row, 0 the empty cell.
+constexpr std::array<std::array<std::uint8_t, 16>, 17> Hardest = {{
+    {0, 12, 9, 13, 15, 11, 10, 14, 3, 7, 2, 5, 4, 8, 6, 1},
+    {0, 12, 10, 13, 15, 11, 14, 9, 3, 7, 2, 5, 4, 8, 6, 1},
+    {0, 11, 9, 13, 12, 15, 10, 14, 3, 7, 6, 2, 4, 8, 5, 1},
+    {0, 15, 9, 13, 11, 12, 10, 14, 3, 7, 6, 2, 4, 8, 5, 1},
+    {0, 12, 9, 13, 15, 11, 10, 14, 3, 7, 6, 2, 4, 8, 5, 1},
+    {0, 12, 14, 13, 15, 11, 9, 10, 3, 7, 6, 2, 4, 8, 5, 1},
+    {0, 12, 10, 13, 15, 11, 14, 9, 3, 7, 6, 2, 4, 8, 5, 1},
+    {0, 12, 11, 13, 15, 14, 10, 9, 3, 7, 6, 2, 4, 8, 5, 1},
+    {0, 12, 10, 13, 15, 11, 9, 14, 7, 3, 6, 2, 4, 8, 5, 1},
+    {0, 12, 9, 13, 15, 11, 14, 10, 3, 8, 6, 2, 4, 7, 5, 1},
+    {0, 12, 9, 13, 15, 11, 10, 14, 8, 3, 6, 2, 4, 7, 5, 1},
+    {0, 12, 14, 13, 15, 11, 9, 10, 8, 3, 6, 2, 4, 7, 5, 1},
+    {0, 12, 9, 13, 15, 11, 10, 14, 7, 8, 6, 2, 4, 3, 5, 1},
+    {0, 12, 10, 13, 15, 11, 14, 9, 7, 8, 6, 2, 4, 3, 5, 1},
+    {0, 12, 9, 13, 15, 11, 10, 14, 3, 7, 5, 6, 4, 8, 2, 1},
+    {0, 12, 9, 13, 15, 11, 10, 14, 7, 8, 5, 6, 4, 3, 2, 1},
+    {0, 12, 9, 13, 15, 8, 10, 14, 11, 7, 6, 2, 4, 3, 5, 1},
+}};
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -310,7 +330,7 @@ int main(int argc, char* argv[]) {
     const Shape fifteen(4, 4);
     const std::vector<Cells> random = RandomPositions(fifteen, count);
     std::vector<Cells> hardest;
-    for (const auto& cells : qx::bench::HardestFifteen) {
+    for (const auto& cells : Hardest) {
         hardest.push_back(AsCells(cells));
     }
 
