@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace qx {
 
@@ -19,7 +21,8 @@ public:
 
     static constexpr int CellSize = 50;
 
-    // A shuffled 4 by 4 game with the counter at 0 (shown through `frontEnd`).
+    // A shuffled 4 by 4 game with the counter at 0 (shown through `frontEnd`). Without a clock,
+    // the calendar's.
     explicit GameSession(GameFrontEnd& frontEnd, Clock clock = nullptr);
 
     const Board& GameBoard() const { return FBoard; }
@@ -49,6 +52,9 @@ public:
     // The records file RecordsFileName in the current folder.
     int LoadRecords();
     void SaveRecords();
+
+    // The name prompt: the name that the player left in it, AnonymousName for none (UTF-8).
+    std::string AskName(std::string_view prompt);
 
 private:
     GameFrontEnd& FFrontEnd;
