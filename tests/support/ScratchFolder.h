@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
-
-#if defined(__unix__)
-#include <cstdlib>
-#endif
 
 namespace qx::test {
 
@@ -18,14 +15,19 @@ namespace qx::test {
 class ScratchFolder {
 public:
     ScratchFolder() : FPrevious(std::filesystem::current_path()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qx-core-XXXXXX").string();
-#if defined(__unix__)
-        if (::mkdtemp(pattern.data()) == nullptr) {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && FPath.empty(); ++attempt) {
+            const std::filesystem::path candidate =
+                std::filesystem::temp_directory_path() / ("qx-core-" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) {
+                FPath = candidate;
+            }
+        }
+        if (FPath.empty()) {
             ADD_FAILURE() << "cannot make a temporary folder";
             return;
         }
-#endif
-        FPath = pattern;
         std::filesystem::current_path(FPath);
     }
     ~ScratchFolder() {
@@ -47,9 +49,7 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    const std::filesystem::path& Path() const {
-        return FPath;
-    }
+    const std::filesystem::path& Path() const { return FPath; }
 
     // The names in the folder, hidden ones included, in order.
     std::vector<std::string> Entries() const {
