@@ -15,7 +15,7 @@
 #include "command/BoardSolver.h"
 #include "command/Replay.h"
 #include "short/FrameBoard.h"
-#include "tables/TableStore.h"
+#include "storage/TableStore.h"
 
 #include <algorithm>
 #include <chrono>

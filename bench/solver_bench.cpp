@@ -17,7 +17,7 @@
 #include "base/WorkerPool.h"
 #include "search/Heuristic.h"
 #include "search/Search.h"
-#include "tables/TableStore.h"
+#include "storage/TableStore.h"
 
 #include <algorithm>
 #include <array>

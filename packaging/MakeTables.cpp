@@ -4,9 +4,9 @@
 //
 //   qx_make_tables PACKAGE_FOLDER CACHE_FOLDER
 #include "base/WorkerPool.h"
-#include "tables/TableFile.h"
+#include "storage/TableFile.h"
 #include "tables/TableLayout.h"
-#include "tables/TableStore.h"
+#include "storage/TableStore.h"
 
 #include <exception>
 #include <filesystem>

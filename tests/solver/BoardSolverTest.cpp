@@ -3,7 +3,7 @@
 #include "SolverTestSupport.h"
 #include "base/BoardSizes.h"
 #include "base/WorkerPool.h"
-#include "tables/TableStore.h"
+#include "storage/TableStore.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "SolverTestSupport.h"
 #include "TerminalScreen.h"
 #include "support/SavedGameBytes.h"
-#include "tables/TableFile.h"
-#include "tables/TableFileWriting.h"
+#include "storage/TableFile.h"
+#include "storage/TableFileWriting.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "ProgramRunning.h"
 
-#include "tables/TableLock.h"
+#include "storage/TableLock.h"
 
 #include <array>
 #include <cerrno>

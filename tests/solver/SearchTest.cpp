@@ -2,7 +2,7 @@
 
 #include "SolverTestSupport.h"
 #include "base/WorkerPool.h"
-#include "tables/TableStore.h"
+#include "storage/TableStore.h"
 
 #include <algorithm>
 #include <deque>

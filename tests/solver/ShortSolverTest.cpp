@@ -10,7 +10,7 @@
 #include "short/Grid.h"
 #include "short/LinePeeling.h"
 #include "short/PathShortening.h"
-#include "tables/TableStore.h"
+#include "storage/TableStore.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "command/CommandLine.h"
 #include "command/SolverVersion.h"
 #include "support/SavedGameBytes.h"
-#include "tables/TableFile.h"
-#include "tables/TableStore.h"
+#include "storage/TableFile.h"
+#include "storage/TableStore.h"
 
 #include <algorithm>
 #include <csignal>

@@ -4,7 +4,7 @@
 #include "base/WorkerPool.h"
 #include "search/Search.h"
 #include "support/SavedGameBytes.h"
-#include "tables/TableStore.h"
+#include "storage/TableStore.h"
 
 #include <algorithm>
 #include <cstdlib>

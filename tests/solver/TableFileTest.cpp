@@ -1,4 +1,4 @@
-#include "tables/TableFile.h"
+#include "storage/TableFile.h"
 
 #include "tables/TableBuilder.h"
 

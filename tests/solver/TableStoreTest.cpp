@@ -1,4 +1,4 @@
-#include "tables/TableStore.h"
+#include "storage/TableStore.h"
 
 #include "ProgramRunning.h"
 #include "SolverTestSupport.h"
@@ -6,9 +6,9 @@
 #include "search/OptimalSolver.h"
 #include "search/Search.h"
 #include "tables/TableBuilder.h"
-#include "tables/TableFile.h"
-#include "tables/TableFileWriting.h"
-#include "tables/TableLock.h"
+#include "storage/TableFile.h"
+#include "storage/TableFileWriting.h"
+#include "storage/TableLock.h"
 
 #include <algorithm>
 #include <chrono>

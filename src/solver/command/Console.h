@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Progress.h"
-#include "tables/TableWork.h"
+#include "storage/TableWork.h"
 
 #include <chrono>
 #include <cstddef>

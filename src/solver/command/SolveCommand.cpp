@@ -6,8 +6,8 @@
 #include "command/BoardSolver.h"
 #include "command/CommandLine.h"
 #include "command/SignalWatch.h"
-#include "tables/TableFileWriting.h"
-#include "tables/TableStore.h"
+#include "storage/TableFileWriting.h"
+#include "storage/TableStore.h"
 
 #include <exception>
 #include <string>

@@ -3,7 +3,7 @@
 #include "command/Console.h"
 #include "command/FileSolver.h"
 #include "command/Program.h"
-#include "tables/CacheFolder.h"
+#include "command/CacheFolder.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "search/Heuristic.h"
 
 #include "base/BoardSizes.h"
-#include "tables/TableStore.h"
+#include "storage/TableStore.h"
 
 #include <algorithm>
 #include <iterator>

@@ -6,7 +6,7 @@
 #include "search/Heuristic.h"
 #include "search/Search.h"
 #include "tables/TableLayout.h"
-#include "tables/TableStore.h"
+#include "storage/TableStore.h"
 
 #include <stdexcept>
 

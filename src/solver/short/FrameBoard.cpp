@@ -3,7 +3,7 @@
 #include "search/Heuristic.h"
 #include "search/OptimalSolver.h"
 #include "short/Grid.h"
-#include "tables/TableStore.h"
+#include "storage/TableStore.h"
 
 #include <algorithm>
 #include <limits>

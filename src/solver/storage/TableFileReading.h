@@ -3,7 +3,7 @@
 #include "ByteSource.h"
 #include "base/Shape.h"
 #include "tables/PatternTable.h"
-#include "tables/TableFile.h"
+#include "storage/TableFile.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "tables/TableFile.h"
+#include "storage/TableFile.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/TableFile.h"
+#include "storage/TableFile.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "tables/TableFaultText.h"
+#include "storage/TableFaultText.h"
 
 namespace qx::solver {
 

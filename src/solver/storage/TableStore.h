@@ -3,7 +3,7 @@
 #include "base/Shape.h"
 #include "tables/PatternTable.h"
 #include "tables/TableLayout.h"
-#include "tables/TableWork.h"
+#include "storage/TableWork.h"
 
 #include <cstddef>
 #include <cstdint>

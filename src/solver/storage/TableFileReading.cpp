@@ -1,9 +1,9 @@
-#include "tables/TableFileReading.h"
+#include "storage/TableFileReading.h"
 
 #include "base/DescriptorSource.h"
 #include "base/SystemReason.h"
 #include "tables/TableBytes.h"
-#include "tables/TableFaultText.h"
+#include "storage/TableFaultText.h"
 
 #include <cerrno>
 #include <fcntl.h>

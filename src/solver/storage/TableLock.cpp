@@ -1,4 +1,4 @@
-#include "tables/TableLock.h"
+#include "storage/TableLock.h"
 
 #include <cerrno>
 #include <chrono>

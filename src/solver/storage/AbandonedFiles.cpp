@@ -1,7 +1,7 @@
-#include "tables/AbandonedFiles.h"
+#include "storage/AbandonedFiles.h"
 
-#include "tables/TableFileWriting.h"
-#include "tables/TableLock.h"
+#include "storage/TableFileWriting.h"
+#include "storage/TableLock.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tables/CacheFolder.h"
+#include "command/CacheFolder.h"
 
 namespace qx::solver {
 

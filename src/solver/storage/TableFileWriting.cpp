@@ -1,4 +1,4 @@
-#include "tables/TableFileWriting.h"
+#include "storage/TableFileWriting.h"
 
 #include <algorithm>
 #include <cctype>

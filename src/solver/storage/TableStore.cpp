@@ -1,13 +1,13 @@
-#include "tables/TableStore.h"
+#include "storage/TableStore.h"
 
 #include "base/PrintableName.h"
 #include "base/SystemReason.h"
-#include "tables/AbandonedFiles.h"
+#include "storage/AbandonedFiles.h"
 #include "tables/TableBuilder.h"
-#include "tables/TableFile.h"
-#include "tables/TableFileReading.h"
-#include "tables/TableFileWriting.h"
-#include "tables/TableLock.h"
+#include "storage/TableFile.h"
+#include "storage/TableFileReading.h"
+#include "storage/TableFileWriting.h"
+#include "storage/TableLock.h"
 
 #include <algorithm>
 #include <cerrno>
