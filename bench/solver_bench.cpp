@@ -16,7 +16,7 @@
 #include "base/Solvability.h"
 #include "base/WorkerPool.h"
 #include "search/Heuristic.h"
-#include "search/Search.h"
+#include "search/IterativeDeepening.h"
 #include "storage/TableStore.h"
 
 #include <algorithm>
@@ -390,11 +390,11 @@ int main(int argc, char* argv[]) {
     std::printf("slowest 80-move position: %.3f s\n\n", slowest);
 
     // 2. The search in this process.
-    const std::function<void(const std::string&)> quiet = [](const std::string&) {};
+    const TableStore::NoteSink quiet = [](const StoreNote&) {};
     // Without a budget: the 4x4 heuristic stays leased while the other boards' tables come.
     TableStore tables({std::nullopt, cache / "qx"}, quiet, {}, &ProcessWorkers(),
                       std::numeric_limits<std::size_t>::max());
-    const Heuristic heuristic = HeuristicFor(tables, fifteen, LayoutFor(fifteen));
+    const Heuristic heuristic = HeuristicFor(tables, OwnTables(fifteen));
     std::printf("== the search, 4x4 tables: %.2f MiB in memory\n",
                 MiB(static_cast<double>(tables.HeldBytes())));
     WorkerPool all;
@@ -436,7 +436,7 @@ int main(int argc, char* argv[]) {
                     name.c_str(), rows, cols, build.Wall,
                     static_cast<double>(build.PeakKiB) / 1024.0,
                     MiB(static_cast<double>(FolderBytes(cache / "qx", name))));
-        const Heuristic other = HeuristicFor(tables, shape, LayoutFor(shape));
+        const Heuristic other = HeuristicFor(tables, OwnTables(shape));
         const Figures figures = SearchAll(other, positions, shared, false);
         const auto longest = std::max_element(figures.Lengths.begin(), figures.Lengths.end());
         double lengths = 0;

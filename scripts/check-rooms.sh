@@ -4,7 +4,7 @@
 # on each other, directly or through others. Prints each fault and fails when there is one.
 set -euo pipefail
 solver="$(cd "$(dirname "${BASH_SOURCE[0]}")/../src/solver" && pwd)"
-rooms=(base tables storage search short command) # from the ground up
+rooms=(base tables storage search short solve command) # from the ground up
 
 level_of() {
     local i

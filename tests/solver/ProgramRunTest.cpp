@@ -4,9 +4,9 @@
 #include "ProgramRunning.h"
 #include "SolverTestSupport.h"
 #include "TerminalScreen.h"
-#include "support/SavedGameBytes.h"
 #include "storage/TableFile.h"
 #include "storage/TableFileWriting.h"
+#include "support/SavedGameBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -204,13 +204,13 @@ TEST_F(ProgramRun, ARunWaitsForAnotherAndGoesOnWhenTheOtherIsKilled) {
 // leaves no temporary file.
 TEST_F(ProgramRun, AFirst4x4RunShowsTheFullBuildAfterTheAnswerUntilInterrupted) {
     const Shape shape(4, 4);
-    const auto quick = QuickLayoutFor(shape);
+    const auto quick = QuickTables(shape);
     ASSERT_TRUE(quick.has_value());
     std::mt19937 random(1616);
     const Cells cells = test::RandomPosition(shape, random);
     const std::string file = Put("a.qx", shape, cells);
     const std::string answer = test::ShortestAnswer(file, shape, cells);
-    test::SharedHeuristic(shape, *quick);
+    test::SharedHeuristic(*quick);
     struct Case {
         const char* name;
         std::function<void(test::ProgramRun&)> interrupt;
@@ -223,7 +223,7 @@ TEST_F(ProgramRun, AFirst4x4RunShowsTheFullBuildAfterTheAnswerUntilInterrupted) 
     for (const Case& c : cases) {
         fs::remove_all(Cache());
         fs::create_directories(Tables());
-        for (const auto& tiles : quick->Patterns) {
+        for (const auto& tiles : quick->Layout.Patterns) {
             const std::string name = TableFileName(shape, tiles);
             fs::create_symlink(test::SharedTableFolder() / name, Tables() / name);
         }

@@ -10,6 +10,8 @@
 #include "short/Grid.h"
 #include "short/LinePeeling.h"
 #include "short/PathShortening.h"
+#include "solve/SizePolicy.h"
+#include "solve/SolveBudget.h"
 #include "storage/TableStore.h"
 
 #include <algorithm>
@@ -26,13 +28,19 @@ using test::ReferenceDistance;
 using test::ReplayOnBoard;
 
 TableStore& Tables() {
-    static TableStore store({std::nullopt, test::SharedTableFolder()},
-                            [](const std::string& note) { std::cerr << note << "\n"; });
+    static TableStore store({std::nullopt, test::SharedTableFolder()}, [](const StoreNote& note) {
+        std::cerr << "a table file of no use: " << note.Path << "\n";
+    });
     return store;
 }
 
-SolveContext Context(std::chrono::milliseconds budget = ShortAnswerBudget) {
-    return {Tables(), ProcessWorkers(), {}, budget};
+SolveContext Context() {
+    return {Tables(), ProcessWorkers()};
+}
+
+// A budget of `time` from now, as the front door makes it.
+StopToken Budget(std::chrono::milliseconds time = DefaultAnswerTime) {
+    return StopToken().Until(std::chrono::steady_clock::now() + time);
 }
 
 // A uniformly random solvable arrangement of a board of any size the game holds.
@@ -86,8 +94,9 @@ TEST_P(ShortOnEverySize, WithoutABudgetAnAnswerInStages) {
     const auto [cols, rows] = GetParam();
     std::mt19937 random(static_cast<unsigned>(1000 * cols + rows));
     const std::vector<std::int32_t> cells = RandomArrangement(cols, rows, random);
-    const Answer answer = SolveShort(cols, rows, cells, Context(std::chrono::milliseconds{0}));
-    EXPECT_FALSE(answer.Shortest);
+    const Answer answer =
+        SolveShort(cols, rows, cells, Context(), Budget(std::chrono::milliseconds{0}));
+    EXPECT_FALSE(answer.Shortest());
     EXPECT_GT(answer.LowerBound, 0);
     EXPECT_LT(answer.LowerBound, static_cast<int>(answer.Tiles.size()));
     const test::Replay replay = ReplayOnBoard(cols, rows, cells, answer.Tiles);
@@ -118,14 +127,15 @@ TEST(SolveShort, NearTheGoalTheShortestUnmarked) {
             shortest = 18;
             cells = test::ExactlyFromGoal(cols, rows, shortest, random).Values();
         }
-        const Answer answer = SolveShort(cols, rows, cells, Context());
-        EXPECT_TRUE(answer.Shortest) << SizeName(cols, rows);
+        const Answer answer = SolveShort(cols, rows, cells, Context(), Budget());
+        EXPECT_TRUE(answer.Shortest()) << SizeName(cols, rows);
         EXPECT_EQ(static_cast<int>(answer.Tiles.size()), shortest) << SizeName(cols, rows);
         EXPECT_TRUE(ReplayOnBoard(cols, rows, cells, answer.Tiles).Solved);
 
         const std::vector<std::int32_t> goal = Position::Goal(cols, rows).Values();
-        const Answer none = SolveShort(cols, rows, goal, Context(std::chrono::milliseconds{0}));
-        EXPECT_TRUE(none.Shortest && none.Tiles.empty()) << SizeName(cols, rows);
+        const Answer none =
+            SolveShort(cols, rows, goal, Context(), Budget(std::chrono::milliseconds{0}));
+        EXPECT_TRUE(none.Shortest() && none.Tiles.empty()) << SizeName(cols, rows);
     }
 }
 
@@ -141,12 +151,12 @@ TEST(SolveShort, NeverShorterThanTheShortestNorItsBoundAbove) {
         const std::vector<std::int32_t> values = Values(shape, cells);
         const int shortest = ReferenceDistance(shape, cells);
         for (const int budget : {0, 100}) {
-            const Answer answer =
-                SolveShort(cols, rows, values, Context(std::chrono::milliseconds{budget}));
+            const Answer answer = SolveShort(cols, rows, values, Context(),
+                                             Budget(std::chrono::milliseconds{budget}));
             const test::Replay replay = ReplayOnBoard(cols, rows, values, answer.Tiles);
             EXPECT_TRUE(replay.Legal && replay.Solved) << SizeName(cols, rows);
             EXPECT_GE(static_cast<int>(answer.Tiles.size()), shortest) << SizeName(cols, rows);
-            if (answer.Shortest) {
+            if (answer.Shortest()) {
                 EXPECT_EQ(static_cast<int>(answer.Tiles.size()), shortest);
             } else {
                 EXPECT_LE(answer.LowerBound, shortest) << SizeName(cols, rows);
@@ -162,14 +172,13 @@ TEST(SolveShort, TellsItsStagesAndNoBoundOfAPart) {
     const std::vector<std::int32_t> cells = RandomArrangement(6, 6, random);
     std::vector<SearchStatus> told;
     const SolveContext context{Tables(), ProcessWorkers(),
-                               [&told](const SearchStatus& status) { told.push_back(status); },
-                               std::chrono::milliseconds{200}};
-    const Answer answer = SolveShort(6, 6, cells, context);
+                               [&told](const SearchStatus& status) { told.push_back(status); }};
+    const Answer answer = SolveShort(6, 6, cells, context, Budget(std::chrono::milliseconds{200}));
     EXPECT_TRUE(ReplayOnBoard(6, 6, cells, answer.Tiles).Solved);
     ASSERT_FALSE(told.empty());
     for (const SearchStatus& status : told) {
-        EXPECT_EQ(status.Bound, 0) << status.Stage;
-        EXPECT_FALSE(status.Stage.empty());
+        EXPECT_EQ(status.Bound, 0) << static_cast<int>(status.Stage);
+        EXPECT_NE(status.Stage, AnswerStage::None);
     }
 }
 
@@ -182,7 +191,7 @@ TEST(SolveFrameBoard, TheBestOfItsPlacements) {
     for (int trial = 0; trial < 1; ++trial) {
         const Position start(FrameSide, FrameSide,
                              Values(shape, test::RandomPosition(shape, random)));
-        const FrameWay way = SolveFrameBoard(start, Context(), NoDeadline);
+        const FrameWay way = SolveFrameBoard(start, Context(), StopToken());
         ASSERT_EQ(way.Outcome, SearchOutcome::Found);
         EXPECT_TRUE(PositionsAlong(start, way.Tiles).back().IsGoal());
         std::size_t best = std::numeric_limits<std::size_t>::max();
@@ -215,7 +224,7 @@ TEST(PlaceGroup, FramePlacementsAreLegalAndTheFirstIsShortest) {
         const Cells walked = test::RandomWalk(shape, 24, random);
         const Position start(FrameSide, FrameSide, Values(shape, walked));
         const GroupSearchResult result = PlaceGroup(
-            start, frame, {.WeightTenths = 10, .MaxPlacements = 4, .MaxNodes = 10'000'000});
+            start, frame, {.WeightTenths = 10, .MaxPlacements = 4, .NodeLimit = 10'000'000});
         ASSERT_EQ(result.Outcome, SearchOutcome::Found);
         EXPECT_LE(result.Placements.front().Tiles.size(),
                   static_cast<std::size_t>(ReferenceDistance(shape, walked)));
@@ -265,7 +274,7 @@ TEST(ShortenPath, TakesOutEveryDetourWhereverThePiecesFall) {
             }
             std::uint64_t nodes = 0;
             const std::vector<int> shorter =
-                ShortenPath(start, way, {.Window = window, .MaxNodes = 1'000'000}, nodes);
+                ShortenPath(start, way, {.Window = window, .NodeLimit = 1'000'000}, nodes);
             EXPECT_EQ(shorter.size(), straight.size()) << "window " << window << ", lead " << lead;
             EXPECT_EQ(PositionsAlong(start, shorter).back(), position);
         }

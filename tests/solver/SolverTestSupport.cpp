@@ -2,9 +2,9 @@
 
 #include "Plural.h"
 #include "base/WorkerPool.h"
-#include "search/Search.h"
-#include "support/SavedGameBytes.h"
+#include "search/IterativeDeepening.h"
 #include "storage/TableStore.h"
+#include "support/SavedGameBytes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,32 +31,30 @@ std::filesystem::path SharedTableFolder() {
 }
 
 const Heuristic& SharedHeuristic(const Shape& shape) {
-    return SharedHeuristic(shape, LayoutFor(shape));
+    return SharedHeuristic(OwnTables(shape));
 }
 
-const Heuristic& SharedHeuristic(const Shape& shape, const TableLayout& layout) {
+const Heuristic& SharedHeuristic(const TableSet& set) {
     // Held without a budget: a test may keep the heuristics of several sizes at once.
     static TableStore store(
         {std::nullopt, SharedTableFolder()},
-        [](const std::string& note) { std::cerr << note << "\n"; }, {}, &ProcessWorkers(),
-        std::numeric_limits<std::size_t>::max());
+        [](const StoreNote& note) { std::cerr << "a table file of no use: " << note.Path << "\n"; },
+        {}, &ProcessWorkers(), std::numeric_limits<std::size_t>::max());
     struct Made {
-        Shape BoardShape;
-        TableLayout Layout;
+        TableSet Set;
         std::unique_ptr<Heuristic> Value;
     };
     static std::vector<Made> made;
     static std::mutex mutex;
     const std::lock_guard lock(mutex);
     const auto held = std::ranges::find_if(made, [&](const Made& one) {
-        return one.BoardShape == shape && one.Layout.Patterns == layout.Patterns &&
-               one.Layout.Partitions == layout.Partitions;
+        return one.Set.Board == set.Board && one.Set.Layout.Patterns == set.Layout.Patterns &&
+               one.Set.Layout.Partitions == set.Layout.Partitions;
     });
     if (held != made.end()) {
         return *held->Value;
     }
-    made.push_back(
-        {shape, layout, std::make_unique<Heuristic>(HeuristicFor(store, shape, layout))});
+    made.push_back({set, std::make_unique<Heuristic>(HeuristicFor(store, set))});
     return *made.back().Value;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "base/Shape.h"
-#include "command/Replay.h"
 #include "search/Heuristic.h"
 #include "search/Position.h"
+#include "solve/Replay.h"
+#include "tables/TableSet.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,10 +19,10 @@ namespace qx::solver::test {
 // QX_SOLVER_TEST_TABLES), or else one this process fills on first use.
 std::filesystem::path SharedTableFolder();
 
-// The heuristic for `shape` over the tables of `layout` from the shared folder (built there
-// first when missing).
+// The heuristic for `shape` over its own tables, or over those of `set`, from the shared folder
+// (built there first when missing).
 const Heuristic& SharedHeuristic(const Shape& shape);
-const Heuristic& SharedHeuristic(const Shape& shape, const TableLayout& layout);
+const Heuristic& SharedHeuristic(const TableSet& set);
 
 // A fresh empty folder under the system's temporary folder, removed with the object.
 class TemporaryFolder {

@@ -99,12 +99,13 @@ TEST(FindWay, LimitsAndWeights) {
     for (int trial = 0; trial < 3; ++trial) {
         const Position start = test::RandomWalk(5, 5, 44, random);
         const int shortest = ReferenceDistance(shape, AsCells(start));
-        const WaySearchResult cut = FindWay(start, goal, {.MaxNodes = 1, .Observer = {}});
+        const WaySearchResult cut = FindWay(start, goal, {.NodeLimit = 1, .Observer = {}});
         if (cut.Outcome == SearchOutcome::GaveUp) {
             EXPECT_LE(cut.LowerBound, shortest);
         }
         const WaySearchResult late =
-            FindWay(start, goal, {.Until = std::chrono::steady_clock::now(), .Observer = {}});
+            FindWay(start, goal,
+                    {.Stop = StopToken().Until(std::chrono::steady_clock::now()), .Observer = {}});
         EXPECT_EQ(late.Outcome, shortest == 0 ? SearchOutcome::Found : SearchOutcome::GaveUp);
         EXPECT_LE(late.LowerBound, shortest);
         for (const int weight : {15, 30}) {

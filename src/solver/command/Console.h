@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Progress.h"
+#include "base/SearchStatus.h"
 #include "storage/TableWork.h"
 
 #include <chrono>

@@ -1,8 +1,8 @@
-#include "base/SystemReason.h"
 #include "command/InstalledTables.h"
 #include "command/Program.h"
 #include "command/SignalWatch.h"
 #include "command/SolveCommand.h"
+#include "command/Texts.h"
 
 #include <cstdlib>
 #include <exception>
@@ -46,7 +46,8 @@ int main(int argc, char* argv[]) {
         return qx::solver::RunSolveCommand(args, std::cout, std::cerr, environment);
     } catch (const std::exception& error) {
         // Each file's own failures are reported with the file; this is for what comes before.
-        std::cerr << qx::solver::ProgramName << ": " << qx::solver::FailureReason(error) << "\n";
+        std::cerr << qx::solver::ProgramName << ": " << qx::solver::texts::FailureReason(error)
+                  << "\n";
         return qx::solver::StatusInternal;
     }
 }

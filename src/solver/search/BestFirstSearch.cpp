@@ -17,7 +17,7 @@ namespace qx::solver {
 namespace {
 
 constexpr int PlainWeight = 10; // tenths: the estimate counts as it is
-// How often the search looks at the clock, and tells its observer.
+// How often the search looks at its limits, and tells its observer.
 constexpr std::uint64_t CheckEvery = std::uint64_t{1} << 12;
 constexpr std::uint64_t ReportEvery = std::uint64_t{1} << 20;
 
@@ -61,7 +61,7 @@ public:
             result.Outcome = SearchOutcome::NoWay;
             return result;
         }
-        if (FLimits.Until != NoDeadline && std::chrono::steady_clock::now() >= FLimits.Until) {
+        if (FLimits.Stop.ShouldStop()) {
             result.Outcome = SearchOutcome::GaveUp;
             return result;
         }
@@ -84,6 +84,7 @@ public:
             }
             Expand(next->Item);
         }
+        FLimits.Stop.Spend(FExpanded - FSpent);
         result.Nodes = FExpanded;
         return result;
     }
@@ -109,12 +110,14 @@ private:
         return static_cast<std::size_t>(priority);
     }
 
-    bool OverLimits() const {
+    bool OverLimits() {
         if (FLimits.Observer && FExpanded % ReportEvery == 0) {
             FLimits.Observer(SearchStatus{0, FExpanded, {}});
         }
-        return (FLimits.MaxNodes != 0 && FExpanded >= FLimits.MaxNodes) ||
-               (FLimits.Until != NoDeadline && std::chrono::steady_clock::now() >= FLimits.Until);
+        FLimits.Stop.Spend(FExpanded - FSpent);
+        FSpent = FExpanded;
+        return (FLimits.NodeLimit != 0 && FExpanded >= FLimits.NodeLimit) ||
+               FLimits.Stop.ShouldStop();
     }
 
     // Brings FBoard to the position of node `index`: back along FPath, the nodes from the
@@ -191,6 +194,7 @@ private:
     std::vector<ConflictBoard::Saved> FSaved; // what each move of FPath changed
     std::vector<std::uint32_t> FChain;        // reused by MoveTo
     std::uint64_t FExpanded = 0;
+    std::uint64_t FSpent = 0; // of FExpanded, those counted into the stop token's budget
 };
 
 } // namespace

@@ -4,10 +4,11 @@
 #include "base/Shape.h"
 #include "base/WorkerPool.h"
 #include "search/Heuristic.h"
-#include "search/Search.h"
-#include "tables/TableLayout.h"
+#include "search/IterativeDeepening.h"
 #include "storage/TableStore.h"
+#include "tables/TableSet.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace qx::solver {
@@ -20,10 +21,35 @@ constexpr std::uint64_t QuickNodeLimit = 30'000'000;
 
 } // namespace
 
+bool ShortestSearchTakes(int cols, int rows) {
+    return cols >= 1 && rows >= 1 && cols * rows <= MaxCellsShortest;
+}
+
+TableSet ShortestSearchTables(int cols, int rows, TableChoice choice) {
+    const Shape wide(std::max(cols, rows), std::min(cols, rows));
+    return choice == TableChoice::Own ? OwnTables(wide) : TablesBeside(wide);
+}
+
+Solution SearchQuickThenFull(const Cells& position, const SearchSettings& settings,
+                             const HeuristicMaker& quick, std::uint64_t quickNodes,
+                             const HeuristicMaker& full) {
+    Solution solution;
+    solution.Outcome = SearchOutcome::GaveUp;
+    if (quick) {
+        SearchSettings limited = settings;
+        limited.NodeLimit = quickNodes;
+        solution = SolveOptimally(quick(), position, limited);
+    }
+    if (solution.Outcome != SearchOutcome::Found) {
+        solution = SolveOptimally(full(), position, settings);
+    }
+    return solution;
+}
+
 Answer SolveShortest(int cols, int rows, std::span<const std::int32_t> cells,
                      const SolveContext& context, TableChoice choice) {
-    if (AnsweringFor(cols, rows) != Answering::Shortest) {
-        throw std::invalid_argument("board not answered shortest");
+    if (!ShortestSearchTakes(cols, rows)) {
+        throw std::invalid_argument("board too large for the shortest search");
     }
     // A tall board is searched in its wide form, reflected about its main diagonal: one set of
     // tables serves both.
@@ -39,26 +65,24 @@ Answer SolveShortest(int cols, int rows, std::span<const std::int32_t> cells,
     SearchSettings settings;
     settings.Pool = &context.Pool;
     settings.Observer = context.Observer;
+    settings.Stop = context.Stop;
     TableStore& tables = context.Tables;
-    const TableLayout wanted = choice == TableChoice::Own ? LayoutFor(shape) : LayoutBeside(shape);
-    Solution solution;
-    solution.Outcome = SearchOutcome::GaveUp;
+    const TableSet wanted = ShortestSearchTables(cols, rows, choice);
     // While the tables that take a minute to build are missing, tables that take seconds
     // answer, and the others are built once the answer is out (see TableStore::BuildWanted).
     // A search those seconds' tables would make long goes to the others at once.
-    if (const auto quick = QuickLayoutFor(shape); quick && !tables.Ready(shape, wanted)) {
+    HeuristicMaker quickSearch;
+    if (const auto quick = QuickTables(shape); quick && !tables.Ready(wanted)) {
         if (tables.Keeps()) {
-            tables.Want(shape, wanted);
+            tables.Want(wanted);
         }
-        settings.NodeLimit = QuickNodeLimit;
-        solution = SolveOptimally(HeuristicFor(tables, shape, *quick), position, settings);
-        settings.NodeLimit = 0;
+        quickSearch = [&tables, set = *quick] { return HeuristicFor(tables, set); };
     }
+    const Solution solution =
+        SearchQuickThenFull(position, settings, quickSearch, QuickNodeLimit,
+                            [&tables, &wanted] { return HeuristicFor(tables, wanted); });
     if (solution.Outcome != SearchOutcome::Found) {
-        solution = SolveOptimally(HeuristicFor(tables, shape, wanted), position, settings);
-    }
-    if (solution.Outcome != SearchOutcome::Found) {
-        throw WorkerPool::Stopped(); // without a node limit, only a stop request ends it early
+        throw StopToken::Stopped(); // without a node limit, only the stop token ends it early
     }
     Answer answer;
     answer.Nodes = solution.Nodes;
@@ -66,6 +90,7 @@ Answer SolveShortest(int cols, int rows, std::span<const std::int32_t> cells,
         // Reflecting twice gives the board back.
         answer.Tiles.push_back(tall ? shape.TransposedTile(tile) : tile);
     }
+    answer.LowerBound = static_cast<int>(answer.Tiles.size());
     return answer;
 }
 

@@ -6,8 +6,8 @@
 namespace qx::solver {
 
 Position::Position(int cols, int rows) : FCols(cols), FRows(rows) {
-    if (AnsweringFor(cols, rows) == Answering::Refused) {
-        throw std::invalid_argument("board outside the sizes answered");
+    if (cols < 1 || rows < 1 || cols > MaxSide || rows > MaxSide || cols * rows > MaxGridCells) {
+        throw std::invalid_argument("board larger than a position holds");
     }
 }
 

@@ -23,13 +23,14 @@ struct Candidate {
 };
 
 // The placements of the frame of `start`, by the first of FrameSearches that finds any.
-GroupSearchResult PlaceFrame(const Position& start, const SolveContext& context, Deadline until) {
+GroupSearchResult PlaceFrame(const Position& start, const SolveContext& context,
+                             const StopToken& until) {
     const FrameTables tables = StageTables(context.Tables);
     const Group frame = FrameGroup(tables);
     GroupSearchResult placed;
     std::uint64_t nodes = 0;
     for (GroupSearchLimits limits : FrameSearches) {
-        limits.Until = until;
+        limits.Stop = until;
         placed = PlaceGroup(start, frame, limits, context.Observer);
         nodes += placed.Nodes;
         if (placed.Outcome == SearchOutcome::Found) {
@@ -45,7 +46,7 @@ std::vector<Candidate> Candidates(const std::vector<GroupPlacement>& placements,
                                   const SolveContext& context) {
     // The 4 x 4 tables share the memory with the frame's.
     const Shape innerShape(Inner.Cols, Inner.Rows);
-    const Heuristic innerBound = HeuristicFor(context.Tables, innerShape, LayoutBeside(innerShape));
+    const Heuristic innerBound = HeuristicFor(context.Tables, TablesBeside(innerShape));
     std::vector<Candidate> candidates;
     for (const GroupPlacement& placement : placements) {
         Candidate candidate{&placement, SubBoardCells(Grid(placement.After), Inner), 0};
@@ -63,9 +64,9 @@ std::vector<Candidate> Candidates(const std::vector<GroupPlacement>& placements,
 
 FrameTables StageTables(TableStore& tables) {
     const std::vector<TableLease> frame = tables.TablesFor(
-        Shape(FrameSide, FrameSide),
-        {std::vector<std::uint8_t>(FrameRowTiles.begin(), FrameRowTiles.end()),
-         std::vector<std::uint8_t>(FrameColumnTiles.begin(), FrameColumnTiles.end())});
+        TablesOf(Shape(FrameSide, FrameSide),
+                 {std::vector<std::uint8_t>(FrameRowTiles.begin(), FrameRowTiles.end()),
+                  std::vector<std::uint8_t>(FrameColumnTiles.begin(), FrameColumnTiles.end())}));
     return {frame[0], frame[1]};
 }
 
@@ -78,7 +79,8 @@ Group FrameGroup(const FrameTables& tables) {
     return frame;
 }
 
-FrameWay SolveFrameBoard(const Position& start, const SolveContext& context, Deadline until) {
+FrameWay SolveFrameBoard(const Position& start, const SolveContext& context,
+                         const StopToken& until) {
     FrameWay way;
     const GroupSearchResult placed = PlaceFrame(start, context, until);
     way.Nodes = placed.Nodes;

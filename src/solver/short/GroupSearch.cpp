@@ -19,7 +19,7 @@ namespace qx::solver {
 namespace {
 
 constexpr std::uint64_t ReportEvery = std::uint64_t{1} << 20;
-// How often the search looks at the clock.
+// How often the search looks at its stop token.
 constexpr std::uint64_t CheckEvery = std::uint64_t{1} << 12;
 // A node's state packs the cell of each tile of the group and of the empty cell into a word,
 // in as few bits each as the board's cells need: five up to MaxCells cells, seven up to
@@ -69,7 +69,7 @@ public:
             start.Tile[i] = static_cast<std::uint8_t>(FStart.CellOf(FTiles[i]));
         }
         GroupSearchResult result;
-        if (std::chrono::steady_clock::now() >= FLimits.Until) {
+        if (FLimits.Stop.ShouldStop()) {
             return result;
         }
         Reach({Encode(start), NoParent, 0, static_cast<std::uint16_t>(Estimate(start))});
@@ -90,10 +90,9 @@ public:
             if (++FExpanded % ReportEvery == 0 && FObserver) {
                 FObserver(SearchStatus{0, FExpanded, {}});
             }
-            if ((FLimits.MaxNodes != 0 && FExpanded > FLimits.MaxNodes) ||
+            if ((FLimits.NodeLimit != 0 && FExpanded > FLimits.NodeLimit) ||
                 (firstFoundAt != 0 && FExpanded - firstFoundAt > FLimits.MoreNodes) ||
-                (FExpanded % CheckEvery == 0 &&
-                 std::chrono::steady_clock::now() >= FLimits.Until)) {
+                (FExpanded % CheckEvery == 0 && StopSaid())) {
                 stopped = true;
                 break;
             }
@@ -119,6 +118,7 @@ public:
         } else if (!stopped) {
             result.Outcome = SearchOutcome::NoWay;
         }
+        FLimits.Stop.Spend(FExpanded - FSpent);
         result.Nodes = FExpanded;
         return result;
     }
@@ -128,6 +128,14 @@ private:
         std::array<std::uint8_t, 4> Cell{};
         std::size_t Count = 0;
     };
+
+    // Whether the stop token says stop, the positions expanded since it was last asked counted
+    // into its budget.
+    bool StopSaid() {
+        FLimits.Stop.Spend(FExpanded - FSpent);
+        FSpent = FExpanded;
+        return FLimits.Stop.ShouldStop();
+    }
 
     // Reads the pattern tables of the group, and with them the reflection where it maps the
     // group onto itself.
@@ -337,6 +345,7 @@ private:
     // The most moves of a placement worth keeping: the fewest found so far and the slack.
     int FKeepUpTo = std::numeric_limits<int>::max() / 2;
     std::uint64_t FExpanded = 0;
+    std::uint64_t FSpent = 0; // of FExpanded, those counted into the stop token's budget
 };
 
 } // namespace

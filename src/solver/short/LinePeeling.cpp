@@ -44,7 +44,7 @@ void PlaceLine(Grid& grid, const std::vector<int>& line, CellSet& open) {
         std::size_t together = NextGroup(line.size() - i, GroupSize);
         GroupSearchResult placed =
             PlaceGroup(grid.Now(), {TilesOf(line, i, together), open, {}},
-                       {.WeightTenths = GroupWeight, .MaxNodes = GroupNodes});
+                       {.WeightTenths = GroupWeight, .NodeLimit = GroupNodes});
         if (placed.Outcome == SearchOutcome::GaveUp) {
             together = NextGroup(line.size() - i, PairSize);
             placed = PlaceGroup(grid.Now(), {TilesOf(line, i, together), open, {}}, {});

@@ -1,6 +1,5 @@
 #include "short/StagedWay.h"
 
-#include "base/BoardSizes.h"
 #include "search/OptimalSolver.h"
 #include "short/FrameBoard.h"
 #include "short/Grid.h"
@@ -10,8 +9,9 @@ namespace qx::solver {
 
 namespace {
 
+// A part the search for a shortest solution finishes.
 bool AnsweredShortest(int cols, int rows) {
-    return AnsweringFor(cols, rows) == Answering::Shortest;
+    return ShortestSearchTakes(cols, rows);
 }
 
 bool IsFrameBoard(int cols, int rows) {
@@ -20,8 +20,8 @@ bool IsFrameBoard(int cols, int rows) {
 
 } // namespace
 
-std::vector<int> StagedWay(const Position& start, const SolveContext& context, Deadline until,
-                           std::uint64_t& nodes) {
+std::vector<int> StagedWay(const Position& start, const SolveContext& context,
+                           const StopToken& until, std::uint64_t& nodes) {
     Grid grid(start);
     SubBoard rest = PeelLines(grid, WholeOf(grid), [](int cols, int rows) {
         return IsFrameBoard(cols, rows) || AnsweredShortest(cols, rows);

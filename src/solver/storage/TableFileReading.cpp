@@ -1,9 +1,7 @@
 #include "storage/TableFileReading.h"
 
 #include "base/DescriptorSource.h"
-#include "base/SystemReason.h"
 #include "tables/TableBytes.h"
-#include "storage/TableFaultText.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -76,18 +74,16 @@ TableLoading LoadTableFile(const std::filesystem::path& path, const Shape& shape
     TableLoading loading;
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        if (errno != ENOENT) {
-            loading.Problem = "не удалось прочитать: " + SystemReason(errno);
-        }
+        loading.Error = errno == ENOENT ? 0 : errno;
         return loading;
     }
     int error = 0;
     TableRead read = ReadTableFile(DescriptorSource(descriptor, error), shape, tiles);
     ::close(descriptor);
     if (read.ReadFailed) {
-        loading.Problem = "не удалось прочитать: " + SystemReason(error);
+        loading.Error = error != 0 ? error : EIO;
     } else {
-        loading.Problem = TableFaultText(read.Fault);
+        loading.Fault = read.Fault;
         loading.Table = std::move(read.Table);
     }
     return loading;

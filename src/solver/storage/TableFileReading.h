@@ -2,14 +2,13 @@
 
 #include "ByteSource.h"
 #include "base/Shape.h"
-#include "tables/PatternTable.h"
 #include "storage/TableFile.h"
+#include "tables/PatternTable.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
-#include <string>
 
 namespace qx::solver {
 
@@ -26,10 +25,14 @@ struct TableRead {
 TableRead ReadTableFile(const qx::ByteSource& read, const Shape& shape,
                         std::span<const std::uint8_t> tiles);
 
-// What loading the table file at a path gave.
+// What loading the table file at a path gave: the table, or why a file that is there was not
+// used, Fault or Error (neither for a missing file).
 struct TableLoading {
     std::optional<PatternTable> Table;
-    std::string Problem; // why an existing file was not used, in Russian; empty when none was
+    TableFileFault Fault = TableFileFault::None;
+    int Error = 0; // the errno value of an open or a read that failed
+
+    bool Unusable() const { return Fault != TableFileFault::None || Error != 0; }
 };
 
 // Loads the table of `tiles` on `shape` from the file at `path`. A missing file is no problem:

@@ -1,13 +1,11 @@
 #include "storage/TableStore.h"
 
-#include "base/PrintableName.h"
-#include "base/SystemReason.h"
 #include "storage/AbandonedFiles.h"
-#include "tables/TableBuilder.h"
 #include "storage/TableFile.h"
 #include "storage/TableFileReading.h"
 #include "storage/TableFileWriting.h"
 #include "storage/TableLock.h"
+#include "tables/TableBuilder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,24 +20,16 @@ namespace qx::solver {
 
 namespace {
 
-const std::string BuiltAgainNextTime =
-    ": таблицы строятся только в памяти и при следующем запуске будут построены снова";
-
-// Which of the sets of `shape` the tables of `patterns` belong to.
-TableWork::Set SetOf(const Shape& shape, const std::vector<std::vector<std::uint8_t>>& patterns) {
-    const std::optional<TableLayout> quick = QuickLayoutFor(shape);
-    if (!quick) {
-        return TableWork::Set::Only;
-    }
-    const bool allQuick =
-        std::ranges::all_of(patterns, [&](const std::vector<std::uint8_t>& tiles) {
-            return std::ranges::find(quick->Patterns, tiles) != quick->Patterns.end();
-        });
-    return allQuick ? TableWork::Set::Quick : TableWork::Set::Full;
-}
-
 double EntriesOf(const Shape& shape, std::span<const std::uint8_t> tiles) {
     return static_cast<double>(PlacementCount(shape.CellCount(), static_cast<int>(tiles.size())));
+}
+
+StoreNote NoteOf(StoreNote::Kind what, std::filesystem::path path = {}, int error = 0) {
+    StoreNote note;
+    note.What = what;
+    note.Path = std::move(path);
+    note.Error = error;
+    return note;
 }
 
 // Entries take three bits or four: at least this many bytes.
@@ -50,16 +40,16 @@ std::size_t LeastBytesOf(const Shape& shape, std::span<const std::uint8_t> tiles
 } // namespace
 
 TableStore::TableStore(TableFolders folders, NoteSink notes, WorkSink work, WorkerPool* pool,
-                       std::size_t budget)
+                       std::size_t budget, StopToken stop)
     : FFolders(std::move(folders)), FNotes(std::move(notes)), FWork(std::move(work)), FPool(pool),
-      FBudget(budget) {}
+      FBudget(budget), FStop(stop) {}
 
 TableStore::~TableStore() = default;
 
-bool TableStore::Ready(const Shape& shape, const TableLayout& layout) {
+bool TableStore::Ready(const TableSet& set) {
     const std::lock_guard lock(FMutex);
-    return std::ranges::all_of(layout.Patterns, [&](const std::vector<std::uint8_t>& tiles) {
-        return Find(shape, tiles) != nullptr || OnDisk(shape, tiles);
+    return std::ranges::all_of(set.Layout.Patterns, [&](const std::vector<std::uint8_t>& tiles) {
+        return Find(set.Board, tiles) != nullptr || OnDisk(set.Board, tiles);
     });
 }
 
@@ -68,27 +58,33 @@ bool TableStore::Keeps() {
     return CacheUsable() && !FWriteFailed;
 }
 
-void TableStore::Want(const Shape& shape, const TableLayout& layout) {
+void TableStore::Want(const TableSet& set) {
     const std::lock_guard lock(FMutex);
-    FWanted.emplace_back(shape, layout);
+    FWanted.push_back(set);
 }
 
 void TableStore::BuildWanted() {
-    std::vector<std::pair<Shape, TableLayout>> wanted;
+    std::vector<TableSet> wanted;
     {
         const std::lock_guard lock(FMutex);
         wanted.swap(FWanted);
     }
-    for (const auto& [shape, layout] : wanted) {
+    for (const TableSet& set : wanted) {
         const std::lock_guard lock(FMutex);
-        BuildForLater(shape, layout);
+        std::vector<std::size_t> missing;
+        for (std::size_t i = 0; i < set.Layout.Patterns.size(); ++i) {
+            const std::vector<std::uint8_t>& tiles = set.Layout.Patterns[i];
+            if (Find(set.Board, tiles) == nullptr && !OnDisk(set.Board, tiles)) {
+                missing.push_back(i);
+            }
+        }
+        Build(set, missing, Purpose::Later);
     }
 }
 
-std::vector<TableLease>
-TableStore::TablesFor(const Shape& shape, const std::vector<std::vector<std::uint8_t>>& patterns) {
+std::vector<TableLease> TableStore::TablesFor(const TableSet& set) {
     const std::lock_guard lock(FMutex);
-    return Acquire(shape, patterns);
+    return Acquire(set);
 }
 
 std::size_t TableStore::HeldBytes() const {
@@ -111,30 +107,30 @@ TableStore::Held* TableStore::Find(const Shape& shape, std::span<const std::uint
     return nullptr;
 }
 
-std::vector<TableLease>
-TableStore::Acquire(const Shape& shape, const std::vector<std::vector<std::uint8_t>>& patterns) {
+std::vector<TableLease> TableStore::Acquire(const TableSet& set) {
     ++FUses;
-    std::vector<std::vector<std::uint8_t>> missing;
+    std::vector<std::size_t> missing;
     std::size_t bytes = 0;
-    for (const auto& pattern : patterns) {
-        if (Held* held = Find(shape, pattern); held != nullptr) {
+    for (std::size_t i = 0; i < set.Layout.Patterns.size(); ++i) {
+        const std::vector<std::uint8_t>& tiles = set.Layout.Patterns[i];
+        if (Held* held = Find(set.Board, tiles); held != nullptr) {
             held->LastUse = FUses;
         } else {
-            missing.push_back(pattern);
-            bytes += LeastBytesOf(shape, pattern);
+            missing.push_back(i);
+            bytes += LeastBytesOf(set.Board, tiles);
         }
     }
     if (!missing.empty()) {
         MakeRoom(bytes);
-        std::vector<PatternTable> made = LoadOrBuild(shape, missing);
+        std::vector<PatternTable> made = LoadOrBuild(set, missing);
         std::ranges::transform(made, std::back_inserter(FHeld), [this](PatternTable& table) {
             return Held{std::make_shared<const PatternTable>(std::move(table)), FUses};
         });
     }
     std::vector<TableLease> tables;
-    tables.reserve(patterns.size());
-    std::ranges::transform(patterns, std::back_inserter(tables),
-                           [&](const auto& pattern) { return Find(shape, pattern)->Table; });
+    tables.reserve(set.Layout.Patterns.size());
+    std::ranges::transform(set.Layout.Patterns, std::back_inserter(tables),
+                           [&](const auto& tiles) { return Find(set.Board, tiles)->Table; });
     return tables;
 }
 
@@ -158,7 +154,7 @@ void TableStore::MakeRoom(std::size_t bytes) {
     }
 }
 
-void TableStore::Note(const std::string& note) {
+void TableStore::Report(const StoreNote& note) const {
     if (FNotes) {
         FNotes(note);
     }
@@ -189,8 +185,7 @@ bool TableStore::CacheUsable() {
         failure = errno;
     }
     if (failure != 0) {
-        Note("папка кэша " + PrintableName(folder.string()) + " недоступна (" +
-             SystemReason(failure) + ")" + BuiltAgainNextTime);
+        Report(NoteOf(StoreNote::Kind::CacheUnusable, folder, failure));
         return false;
     }
     RemoveAbandonedFiles(folder);
@@ -213,80 +208,47 @@ bool TableStore::OnDisk(const Shape& shape, std::span<const std::uint8_t> tiles)
 std::optional<PatternTable> TableStore::Load(const Shape& shape,
                                              std::span<const std::uint8_t> tiles) {
     const std::string name = TableFileName(shape, tiles);
-    const auto from = [&](const std::filesystem::path& folder, const char* instead) {
+    const auto from = [&](const std::filesystem::path& folder, bool installed) {
         TableLoading loading = LoadTableFile(folder / name, shape, tiles);
-        if (!loading.Problem.empty()) {
-            Note("таблица " + PrintableName((folder / name).string()) + " не годится (" +
-                 loading.Problem + "): " + instead);
+        if (loading.Unusable()) {
+            StoreNote note = NoteOf(StoreNote::Kind::TableUnusable, folder / name, loading.Error);
+            note.Fault = loading.Fault;
+            note.Installed = installed;
+            Report(note);
         }
         return std::move(loading.Table);
     };
     std::optional<PatternTable> table;
     if (FFolders.Installed) {
-        table = from(*FFolders.Installed, "вместо неё используется кэш");
+        table = from(*FFolders.Installed, true);
     }
     if (!table && CacheUsable()) {
-        table = from(*FFolders.Cache, "она будет построена заново");
+        table = from(*FFolders.Cache, false);
     }
     return table;
 }
 
-std::vector<PatternTable>
-TableStore::LoadOrBuild(const Shape& shape,
-                        const std::vector<std::vector<std::uint8_t>>& patterns) {
-    std::vector<std::optional<PatternTable>> tables(patterns.size());
+std::vector<PatternTable> TableStore::LoadOrBuild(const TableSet& set,
+                                                  const std::vector<std::size_t>& wanted) {
+    std::vector<std::optional<PatternTable>> tables(wanted.size());
     std::vector<std::size_t> missing;
-    for (std::size_t i = 0; i < patterns.size(); ++i) {
-        tables[i] = Load(shape, patterns[i]);
-        if (!tables[i]) {
-            missing.push_back(i);
+    for (std::size_t n = 0; n < wanted.size(); ++n) {
+        tables[n] = Load(set.Board, set.Layout.Patterns[wanted[n]]);
+        if (!tables[n]) {
+            missing.push_back(n);
         }
     }
     if (!missing.empty() && !FFolders.Cache && !FToldNoFolder) {
         FToldNoFolder = true;
-        Note("папка кэша не найдена (не заданы XDG_CACHE_HOME и HOME)" + BuiltAgainNextTime);
+        Report(NoteOf(StoreNote::Kind::NoCacheFolder));
     }
-
-    // One table after another, each shared among the workers: a build needs far more memory
-    // than the table it makes. The share told is that of all their entries.
-    const TableWork::Set set = SetOf(shape, patterns);
-    const double total =
-        std::accumulate(missing.begin(), missing.end(), 0.0, [&](double sum, std::size_t i) {
-            return sum + EntriesOf(shape, patterns[i]);
-        });
-    double done = 0;
-    bool built = false;
-    for (const std::size_t i : missing) {
-        const double entries = EntriesOf(shape, patterns[i]);
-        const auto progress = [&](double share) {
-            Tell({shape, set, TableWork::Doing::Building, (done + share * entries) / total});
-        };
-        // Held until the table is built and written, so that another run that needs it waits
-        // for its file rather than building it too.
-        std::optional<TableLock> lock;
-        if (CacheUsable()) {
-            const std::string name = TableFileName(shape, patterns[i]);
-            bool waited = false;
-            lock = TableLock::Take(*FFolders.Cache, name, [&] {
-                waited = true;
-                Tell({shape, set, TableWork::Doing::Waiting});
-            });
-            if (waited) {
-                Tell({shape, set, TableWork::Doing::Waiting, 0, true});
-            }
-            // Another run may have written it since the cache was looked in.
-            tables[i] = LoadTableFile(*FFolders.Cache / name, shape, patterns[i]).Table;
-        }
-        if (!tables[i]) {
-            tables[i] = BuildAndWrite(shape, patterns[i], progress);
-            built = true;
-        }
-        done += entries;
+    std::vector<std::size_t> places;
+    std::ranges::transform(missing, std::back_inserter(places),
+                           [&](std::size_t n) { return wanted[n]; });
+    std::vector<std::optional<PatternTable>> built = Build(set, places, Purpose::Search);
+    for (std::size_t m = 0; m < missing.size(); ++m) {
+        tables[missing[m]] = std::move(built[m]);
     }
-    if (built) {
-        Tell({shape, set, TableWork::Doing::Building, 1, true});
-    }
-
     std::vector<PatternTable> ready(tables.size());
     std::transform(std::make_move_iterator(tables.begin()), std::make_move_iterator(tables.end()),
                    ready.begin(),
@@ -294,51 +256,78 @@ TableStore::LoadOrBuild(const Shape& shape,
     return ready;
 }
 
-void TableStore::BuildForLater(const Shape& shape, const TableLayout& layout) {
-    std::vector<const std::vector<std::uint8_t>*> missing;
-    for (const auto& tiles : layout.Patterns) {
-        if (Find(shape, tiles) == nullptr && !OnDisk(shape, tiles)) {
-            missing.push_back(&tiles);
-        }
-    }
-    const TableWork::Set set = SetOf(shape, layout.Patterns);
-    const double total = std::accumulate(missing.begin(), missing.end(), 0.0,
-                                         [&](double sum, const std::vector<std::uint8_t>* tiles) {
-                                             return sum + EntriesOf(shape, *tiles);
-                                         });
+// The tables of `set` at `missing`, their places in its layout, one after another, each shared
+// among the workers: a build needs far more memory than the table it makes. The share told is
+// that of all their entries. Each is built under its lock (TableLock), so that another run that
+// needs it waits for its file rather than building it too; another run may have written it since
+// the folders were looked in. For a search, the lock is waited for and the tables are returned,
+// at the places of `missing`; for later, a table whose lock another run holds is left to it,
+// none is built once the cache cannot keep it, and none is returned.
+std::vector<std::optional<PatternTable>>
+TableStore::Build(const TableSet& set, const std::vector<std::size_t>& missing, Purpose purpose) {
+    const Shape& shape = set.Board;
+    const auto tilesAt = [&](std::size_t place) -> const std::vector<std::uint8_t>& {
+        return set.Layout.Patterns[place];
+    };
+    const double total =
+        std::accumulate(missing.begin(), missing.end(), 0.0, [&](double sum, std::size_t place) {
+            return sum + EntriesOf(shape, tilesAt(place));
+        });
+    std::vector<std::optional<PatternTable>> made(missing.size());
     double done = 0;
     bool built = false;
-    for (const std::vector<std::uint8_t>* tiles : missing) {
-        // Once a table could not be written, what is built now could not be kept either.
-        if (!CacheUsable() || FWriteFailed) {
-            break;
-        }
-        const double entries = EntriesOf(shape, *tiles);
-        // Taken, the lock keeps others from building the table; when another holds it, that
-        // run builds it. Either may have written it since the folders were looked in.
-        const std::optional<TableLock> lock =
-            TableLock::TryTake(*FFolders.Cache, TableFileName(shape, *tiles));
-        if (lock && !OnDisk(shape, *tiles)) {
+    for (std::size_t n = 0; n < missing.size(); ++n) {
+        const std::vector<std::uint8_t>& tiles = tilesAt(missing[n]);
+        const std::string name = TableFileName(shape, tiles);
+        const double entries = EntriesOf(shape, tiles);
+        std::optional<TableLock> lock;
+        if (purpose == Purpose::Later) {
+            // Once a table could not be written, what is built now could not be kept either.
+            if (!CacheUsable() || FWriteFailed) {
+                break;
+            }
+            lock = TableLock::TryTake(*FFolders.Cache, name);
+            if (!lock || OnDisk(shape, tiles)) {
+                done += entries;
+                continue;
+            }
             // As much room as the table would take if it were held: the build's own memory comes
             // on top of what is held, as it does for a table built for a search.
             ++FUses;
-            MakeRoom(LeastBytesOf(shape, *tiles));
-            BuildAndWrite(shape, *tiles, [&](double share) {
-                Tell({shape, set, TableWork::Doing::Building, (done + share * entries) / total});
+            MakeRoom(LeastBytesOf(shape, tiles));
+        } else if (CacheUsable()) {
+            bool waited = false;
+            lock = TableLock::Take(*FFolders.Cache, name, [&] {
+                waited = true;
+                Tell({shape, set.Which, TableWork::Doing::Waiting});
             });
+            if (waited) {
+                Tell({shape, set.Which, TableWork::Doing::Waiting, 0, true});
+            }
+            made[n] = LoadTableFile(*FFolders.Cache / name, shape, tiles).Table;
+        }
+        if (!made[n]) {
+            PatternTable table = BuildAndWrite(shape, tiles, [&](double share) {
+                Tell({shape, set.Which, TableWork::Doing::Building,
+                      (done + share * entries) / total});
+            });
+            if (purpose == Purpose::Search) {
+                made[n] = std::move(table);
+            }
             built = true;
         }
         done += entries;
     }
     if (built) {
-        Tell({shape, set, TableWork::Doing::Building, 1, true});
+        Tell({shape, set.Which, TableWork::Doing::Building, 1, true});
     }
+    return made;
 }
 
 PatternTable TableStore::BuildAndWrite(const Shape& shape, std::span<const std::uint8_t> tiles,
                                        const std::function<void(double share)>& progress) {
     progress(0);
-    PatternTable table = BuildPatternTable(shape, tiles, progress, FPool);
+    PatternTable table = BuildPatternTable(shape, tiles, progress, FPool, FStop);
     // The build's many smaller blocks, freed by several threads, would otherwise stay with
     // their threads' heaps and add a dozen MiB to the peak of the next build.
     ::malloc_trim(0);
@@ -350,9 +339,7 @@ PatternTable TableStore::BuildAndWrite(const Shape& shape, std::span<const std::
         WriteTableFile(*FFolders.Cache, name, EncodeTableHeader(table), table.Packed());
     if (failure != 0 && !FWriteFailed) {
         FWriteFailed = true;
-        Note("не удалось записать таблицы в " + PrintableName(FFolders.Cache->string()) + " (" +
-             SystemReason(failure) +
-             "): они построены только в памяти и при следующем запуске будут построены снова");
+        Report(NoteOf(StoreNote::Kind::WriteFailed, *FFolders.Cache, failure));
     }
     return table;
 }

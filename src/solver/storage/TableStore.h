@@ -1,20 +1,21 @@
+// The pattern tables the searches ask for: read from the folders, built when missing, held in
+// memory within a budget.
 #pragma once
 
 #include "base/Shape.h"
-#include "tables/PatternTable.h"
-#include "tables/TableLayout.h"
+#include "base/StopToken.h"
+#include "storage/StoreNote.h"
 #include "storage/TableWork.h"
+#include "tables/PatternTable.h"
+#include "tables/TableSet.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
-#include <string>
-#include <utility>
 #include <vector>
 
 namespace qx::solver {
@@ -29,7 +30,7 @@ struct TableFolders {
     std::optional<std::filesystem::path> Cache;
 };
 
-// The pattern tables the searches ask for, by board size and tiles. Each table is read from the
+// The pattern tables the searches ask for, a set at a time. Each table is read from the
 // installed folder, else from the cache folder, else built and written to the cache. A file is
 // used only when its header names the very table wanted and its payload matches its checksum;
 // any other file is passed over with a note. When the cache cannot be made or used, or a table
@@ -48,36 +49,37 @@ class TableStore {
 public:
     static constexpr std::size_t MemoryBudget = std::size_t{64} << 20;
 
-    using NoteSink = std::function<void(const std::string& note)>;
+    // Told what the store has to say: a file it passes over, a folder it cannot use.
+    using NoteSink = std::function<void(const StoreNote& note)>;
     // Told what the store is doing while it builds tables or waits for them.
     using WorkSink = std::function<void(const TableWork& work)>;
 
     // The tables are built by the workers of `pool`, or by the calling thread alone, and are
-    // held within `budget` bytes.
+    // held within `budget` bytes. Once `stop` says stop, a build under way ends with
+    // StopToken::Stopped.
     TableStore(TableFolders folders, NoteSink notes, WorkSink work = {}, WorkerPool* pool = nullptr,
-               std::size_t budget = MemoryBudget);
+               std::size_t budget = MemoryBudget, StopToken stop = {});
     TableStore(const TableStore&) = delete;
     TableStore& operator=(const TableStore&) = delete;
     ~TableStore();
 
-    // Whether the tables of `layout` are held, or have their files in a folder.
-    bool Ready(const Shape& shape, const TableLayout& layout);
+    // Whether the tables of `set` are held, or have their files in a folder.
+    bool Ready(const TableSet& set);
 
     // Whether tables built now will be there for the next run: the cache folder can be used, and
     // no table failed to be written there.
     bool Keeps();
 
-    // Notes the tables of `layout` to be built by BuildWanted, when the program has a moment.
-    void Want(const Shape& shape, const TableLayout& layout);
+    // Notes the tables of `set` to be built by BuildWanted, when the program has a moment.
+    void Want(const TableSet& set);
 
     // Builds the tables noted by Want that are in no folder yet, and writes them to the cache,
     // for the next runs: they are not held. Nothing is built once the cache cannot keep it, nor a
     // table that another run is building.
     void BuildWanted();
 
-    // The tables of `patterns` on `shape`, in that order, leased to the caller.
-    std::vector<TableLease> TablesFor(const Shape& shape,
-                                      const std::vector<std::vector<std::uint8_t>>& patterns);
+    // The tables of `set`, in the order of its layout, leased to the caller.
+    std::vector<TableLease> TablesFor(const TableSet& set);
 
     // The bytes of the tables held now.
     std::size_t HeldBytes() const;
@@ -87,21 +89,26 @@ private:
         TableLease Table; // leased while its use count is above one
         std::uint64_t LastUse = 0;
     };
+    // What a build is for.
+    enum class Purpose {
+        Search, // the tables are held for a search: wait for a run that builds one, take its file
+        Later,  // they are written for later runs only: one that another run builds is left to it
+    };
 
-    std::vector<TableLease> Acquire(const Shape& shape,
-                                    const std::vector<std::vector<std::uint8_t>>& patterns);
+    std::vector<TableLease> Acquire(const TableSet& set);
     Held* Find(const Shape& shape, std::span<const std::uint8_t> tiles);
     std::size_t Bytes() const;
     void MakeRoom(std::size_t bytes);
-    std::vector<PatternTable> LoadOrBuild(const Shape& shape,
-                                          const std::vector<std::vector<std::uint8_t>>& patterns);
+    std::vector<PatternTable> LoadOrBuild(const TableSet& set,
+                                          const std::vector<std::size_t>& wanted);
     std::optional<PatternTable> Load(const Shape& shape, std::span<const std::uint8_t> tiles);
     bool OnDisk(const Shape& shape, std::span<const std::uint8_t> tiles);
-    void BuildForLater(const Shape& shape, const TableLayout& layout);
+    std::vector<std::optional<PatternTable>>
+    Build(const TableSet& set, const std::vector<std::size_t>& missing, Purpose purpose);
     PatternTable BuildAndWrite(const Shape& shape, std::span<const std::uint8_t> tiles,
                                const std::function<void(double share)>& progress);
     bool CacheUsable();
-    void Note(const std::string& note);
+    void Report(const StoreNote& note) const;
     void Tell(const TableWork& work) const;
 
     TableFolders FFolders;
@@ -109,12 +116,13 @@ private:
     WorkSink FWork;
     WorkerPool* FPool;
     std::size_t FBudget;
+    StopToken FStop;
     std::optional<bool> FCacheUsable; // known once the cache folder has been tried
     bool FWriteFailed = false;        // a table could not be written to the cache: told once
     bool FToldNoFolder = false;
     mutable std::mutex FMutex; // one request at a time
     std::vector<Held> FHeld;
-    std::vector<std::pair<Shape, TableLayout>> FWanted;
+    std::vector<TableSet> FWanted;
     std::uint64_t FUses = 0; // requests so far; a table used by the current one is not let go
 };
 

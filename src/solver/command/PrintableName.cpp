@@ -1,4 +1,4 @@
-#include "base/PrintableName.h"
+#include "command/PrintableName.h"
 
 #include <algorithm>
 #include <array>

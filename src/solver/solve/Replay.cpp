@@ -1,4 +1,4 @@
-#include "command/Replay.h"
+#include "solve/Replay.h"
 
 #include "Board.h"
 

@@ -1,4 +1,4 @@
-#include "command/BoardSolver.h"
+#include "solve/SolveBoard.h"
 
 #include "SolverTestSupport.h"
 #include "base/BoardSizes.h"
@@ -25,20 +25,24 @@ TEST(SolveBoard, NearTheGoalWithoutAnyTable) {
     std::mt19937 random(20);
     for (const auto& [cols, rows] : sizes) {
         const test::TemporaryFolder folder;
-        TableStore tables({std::nullopt, folder.Path()},
-                          [](const std::string& note) { std::cerr << note << "\n"; });
+        TableStore tables({std::nullopt, folder.Path()}, [](const StoreNote& note) {
+            std::cerr << "a table file of no use: " << note.Path << "\n";
+        });
         const SolveContext context{tables, ProcessWorkers()};
         const std::string name = SizeName(cols, rows);
 
-        const Answer solved = SolveBoard(cols, rows, Position::Goal(cols, rows).Values(), context);
-        EXPECT_TRUE(solved.Shortest && solved.Tiles.empty()) << name;
+        const SolvedBoard solved =
+            SolveBoard(cols, rows, Position::Goal(cols, rows).Values(), context);
+        EXPECT_EQ(solved.Outcome, SolvedBoard::Verdict::Answered) << name;
+        EXPECT_TRUE(solved.Found.Shortest() && solved.Found.Tiles.empty()) << name;
 
         const std::vector<std::int32_t> near =
             test::ExactlyFromGoal(cols, rows, 12, random).Values();
-        const Answer answer = SolveBoard(cols, rows, near, context);
-        EXPECT_TRUE(answer.Shortest) << name;
-        EXPECT_EQ(answer.Tiles.size(), 12U) << name;
-        EXPECT_TRUE(ReplayOnBoard(cols, rows, near, answer.Tiles).Solved) << name;
+        const SolvedBoard answer = SolveBoard(cols, rows, near, context);
+        EXPECT_EQ(answer.Outcome, SolvedBoard::Verdict::Answered) << name;
+        EXPECT_TRUE(answer.Found.Shortest()) << name;
+        EXPECT_EQ(answer.Found.Tiles.size(), 12U) << name;
+        EXPECT_TRUE(answer.Replayed.Solved) << name;
 
         EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << name;
         EXPECT_EQ(tables.HeldBytes(), 0U) << name;

@@ -1,77 +1,21 @@
-#include "search/Search.h"
+// One worker's part of the optimal search: a position whose estimate follows it move by move.
+#pragma once
 
-#include "base/Solvability.h"
-#include "base/WorkerPool.h"
+#include "base/Shape.h"
+#include "search/Heuristic.h"
 #include "tables/PackedEntries.h"
 #include "tables/PlacementIndex.h"
 
 #include <algorithm>
-#include <atomic>
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <limits>
-#include <mutex>
-#include <optional>
-#include <span>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace qx::solver {
-
-namespace {
-
-constexpr int Unbounded = std::numeric_limits<int>::max();
-constexpr std::size_t MaxLookups = 32;
-constexpr std::uint8_t NoSlot = 0xFF;
-
-// The work of a shared iteration is cut into pieces, so that the workers finish close together
-// however unevenly the pieces turn out: about one for every so many of the nodes the iteration
-// is expected to expand, five times as many as the one before it, and within these bounds per
-// worker. Cutting costs a little for every piece.
-constexpr std::uint64_t NodesPerPiece = 1000;
-constexpr std::uint64_t FewestPiecesPerWorker = 8;
-constexpr std::uint64_t MostPiecesPerWorker = 256;
-// How often a worker counts its nodes into the total and looks whether it should stop.
-constexpr std::uint64_t CheckEvery = 1 << 14;
-// How often the observer hears of the nodes expanded during an iteration: a few times a second.
-constexpr std::uint64_t ReportEvery = std::uint64_t{1} << 21;
-
-// What the workers of a search share: the bound being tried, the total of nodes and the
-// observer, which hears from one worker at a time.
-class SharedProgress {
-public:
-    explicit SharedProgress(const SearchObserver& observer) : FObserver(observer) {}
-
-    void Add(std::uint64_t nodes) {
-        const std::uint64_t before = FNodes.fetch_add(nodes, std::memory_order_relaxed);
-        if (FObserver && before / ReportEvery != (before + nodes) / ReportEvery) {
-            Report();
-        }
-    }
-
-    void Report() {
-        if (FObserver) {
-            const std::lock_guard lock(FMutex);
-            FObserver(SearchStatus{FBound.load(std::memory_order_relaxed),
-                                   FNodes.load(std::memory_order_relaxed),
-                                   {}});
-        }
-    }
-
-    void SetBound(int bound) { FBound.store(bound, std::memory_order_relaxed); }
-    std::uint64_t Nodes() const { return FNodes.load(std::memory_order_relaxed); }
-
-private:
-    const SearchObserver& FObserver;
-    std::atomic<int> FBound{0};
-    std::atomic<std::uint64_t> FNodes{0};
-    std::mutex FMutex;
-};
-
-// A position below the start from which one worker searches on: the tiles moved to reach it.
-struct Piece {
-    std::vector<std::uint8_t> Path;
-    bool Goal = false; // the goal itself, reached above the depth of the pieces
-};
 
 // One worker's search: a position whose estimate is kept up to date move by move.
 //
@@ -88,6 +32,12 @@ struct Piece {
 // position it leads to; Apply swaps them in, and Undo swaps them back.
 class Searcher {
 public:
+    static constexpr int Unbounded = std::numeric_limits<int>::max();
+    static constexpr std::size_t MaxLookups = 32;
+    static constexpr std::uint8_t NoSlot = 0xFF;
+    // How often the search counts its nodes and asks whether to leave.
+    static constexpr std::uint64_t CheckEvery = 1 << 14;
+
     explicit Searcher(const Heuristic& heuristic)
         : FShape(heuristic.BoardShape()), FViews(heuristic.ViewCount()) {
         const auto lookups = heuristic.Lookups();
@@ -177,14 +127,14 @@ public:
 
     // Searches below the current position, reached in `moves` moves, for the goal within
     // `bound` moves in all; `cameFrom` is the cell the empty cell has just left, where it does
-    // not go straight back. False when the goal is not there, or when `stop` said to stop; the
-    // smallest total beyond the bound that was seen is then in NextBound(). `stop` is asked
-    // now and then, and may count the nodes with TakeUncounted.
-    template <typename Stop> bool Search(int moves, int cameFrom, int bound, Stop&& stop) {
+    // not go straight back. False when the goal is not there, or when `leave` said to leave; the
+    // smallest total beyond the bound that was seen is then in NextBound(). `leave()` is asked
+    // every CheckEvery nodes, and may count them with TakeUncounted.
+    template <typename Leave> bool Search(int moves, int cameFrom, int bound, Leave&& leave) {
         FBound = bound;
         FNextBound = Unbounded;
-        FStopped = false;
-        return Descend(moves, cameFrom, stop);
+        FLeaving = false;
+        return Descend(moves, cameFrom, leave);
     }
 
     int NextBound() const { return FNextBound; }
@@ -247,7 +197,7 @@ private:
         return FDistance[static_cast<std::size_t>(cell)][static_cast<std::size_t>(other)];
     }
 
-    void Note(int total) { FNextBound = std::min(FNextBound, total); }
+    void LowerNextBound(int total) { FNextBound = std::min(FNextBound, total); }
 
     // PatternTable::Prefetch and PatternTable::Entry, from the copies close at hand.
     void Prefetch(std::size_t k, std::uint32_t index) const {
@@ -308,7 +258,7 @@ private:
         }
         const int total = moves + EstimateFrom(child.Manhattan, largest);
         if (total > FBound) {
-            Note(total);
+            LowerNextBound(total);
             return false;
         }
         return true;
@@ -329,7 +279,7 @@ private:
             const int total =
                 moves + 1 + FManhattan - Distance(from, tile - 1) + Distance(empty, tile - 1);
             if (total > FBound) {
-                Note(total);
+                LowerNextBound(total);
                 continue;
             }
             Prepare(empty, from, children[static_cast<std::size_t>(count++)]);
@@ -383,11 +333,11 @@ private:
         }
     }
 
-    template <typename Stop> bool Descend(int moves, int cameFrom, Stop& stop) {
-        if (++FUncounted % CheckEvery == 0 && stop()) {
-            FStopped = true;
+    template <typename Leave> bool Descend(int moves, int cameFrom, Leave& leave) {
+        if (++FUncounted % CheckEvery == 0 && leave()) {
+            FLeaving = true;
         }
-        if (FStopped) {
+        if (FLeaving) {
             return false;
         }
         std::array<Child, 4> children; // NOLINT(*-member-init): Expand sets the first ones
@@ -400,7 +350,7 @@ private:
             }
             Apply(empty, child);
             FPath.push_back(FTileAt[static_cast<std::size_t>(empty)]);
-            if (FManhattan == 0 || Descend(moves + 1, empty, stop)) {
+            if (FManhattan == 0 || Descend(moves + 1, empty, leave)) {
                 return true;
             }
             FPath.pop_back();
@@ -450,204 +400,7 @@ private:
     int FBound = 0;
     int FNextBound = Unbounded;
     std::uint64_t FUncounted = 0;
-    bool FStopped = false;
+    bool FLeaving = false;
 };
-
-// The iterations of one search, each by one worker or shared among the workers of a pool.
-class IterativeDeepening {
-public:
-    IterativeDeepening(const Heuristic& heuristic, const Cells& cells,
-                       const SearchSettings& settings)
-        : FHeuristic(heuristic), FCells(cells), FSettings(settings), FMain(heuristic),
-          FProgress(settings.Observer) {
-        FMain.SetStart(cells);
-    }
-
-    Solution Run() {
-        Solution solution;
-        solution.StartEstimate = Heuristic::Estimate(FMain.Manhattan(), FMain.Sums());
-        if (FMain.Manhattan() == 0) {
-            return solution;
-        }
-        std::uint64_t lastIteration = 0;
-        for (int bound = solution.StartEstimate; bound != Unbounded;) {
-            FProgress.SetBound(bound);
-            FProgress.Report();
-            const std::uint64_t before = FProgress.Nodes();
-            // Sharing pays even on iterations of a few thousand nodes (see
-            // bench/solver_figures.md), so every iteration is shared.
-            const bool share = FSettings.Pool != nullptr && FSettings.Pool->Size() > 1;
-            std::optional<std::vector<std::uint8_t>> found =
-                share ? SharedIteration(bound, lastIteration) : LoneIteration(bound);
-            lastIteration = FProgress.Nodes() - before;
-            if (found) {
-                solution.Tiles = std::move(*found);
-                break;
-            }
-            if (ShouldGiveUp()) {
-                solution.Outcome = SearchOutcome::GaveUp;
-                break;
-            }
-            // Every total beyond the bound is a lower bound on the length of the ways through
-            // its position, so the shortest way is no shorter than the smallest of them. Where
-            // a table's entries were cut down to fit its width, the estimate need not be
-            // consistent, and that smallest total can lie more than two beyond the bound.
-            bound = FNextBound;
-        }
-        solution.Nodes = FProgress.Nodes();
-        return solution;
-    }
-
-private:
-    // At the node limit, or asked to stop.
-    bool ShouldGiveUp() const {
-        return (FSettings.NodeLimit != 0 && FProgress.Nodes() >= FSettings.NodeLimit) ||
-               (FSettings.Pool != nullptr && FSettings.Pool->StopRequested());
-    }
-
-    std::optional<std::vector<std::uint8_t>> LoneIteration(int bound) {
-        FMain.SetStart(FCells);
-        const auto count = [this] {
-            FProgress.Add(FMain.TakeUncounted());
-            return ShouldGiveUp();
-        };
-        const bool found = FMain.Search(0, -1, bound, count);
-        FProgress.Add(FMain.TakeUncounted());
-        FNextBound = FMain.NextBound();
-        if (found) {
-            return FMain.Path();
-        }
-        return std::nullopt;
-    }
-
-    // Plays the moves of `piece` from the start on `searcher`.
-    void Start(Searcher& searcher, const Piece& piece) const {
-        searcher.SetStart(FCells);
-        for (const std::uint8_t tile : piece.Path) {
-            searcher.Move(searcher.CellOf(tile));
-        }
-    }
-
-    // The positions at the smallest depth that gives enough pieces, in the order the search
-    // would reach them, each cut below the bound as the search cuts; the goal, where it lies
-    // above that depth, is a piece of its own in its place, so that a shortest way shorter
-    // than that depth is found too.
-    std::vector<Piece> Pieces(int bound, std::size_t wanted, int& nextBound) {
-        std::vector<Piece> pieces(1);
-        nextBound = Unbounded;
-        for (int depth = 0; pieces.size() < wanted && depth < bound; ++depth) {
-            std::vector<Piece> deeper;
-            for (const Piece& piece : pieces) {
-                if (piece.Goal) {
-                    deeper.push_back(piece);
-                    continue;
-                }
-                Start(FMain, piece);
-                for (const auto& [from, goal] : FMain.MovesWithin(depth, FMain.CameFrom(), bound)) {
-                    Piece next;
-                    next.Path = piece.Path;
-                    next.Path.push_back(FMain.TileOn(from));
-                    next.Goal = goal;
-                    deeper.push_back(std::move(next));
-                }
-                nextBound = std::min(nextBound, FMain.NextBound());
-                FProgress.Add(FMain.TakeUncounted());
-            }
-            const bool grew = deeper.size() > pieces.size();
-            pieces = std::move(deeper);
-            if (!grew) {
-                break;
-            }
-        }
-        return pieces;
-    }
-
-    // The pieces are searched by the workers in turn. The first piece, in the order of the
-    // pieces, whose search reaches the goal gives the way: the same way that one worker alone
-    // would find. A worker stops a piece once an earlier one is known to reach the goal.
-    std::optional<std::vector<std::uint8_t>> SharedIteration(int bound,
-                                                             std::uint64_t lastIteration) {
-        WorkerPool& pool = *FSettings.Pool;
-        int nextBound = Unbounded;
-        const std::uint64_t workers = pool.Size();
-        const std::uint64_t wanted =
-            std::clamp(lastIteration * 5 / NodesPerPiece, FewestPiecesPerWorker * workers,
-                       MostPiecesPerWorker * workers);
-        const std::vector<Piece> pieces =
-            Pieces(bound, static_cast<std::size_t>(wanted), nextBound);
-        std::atomic<std::size_t> next{0};
-        std::atomic<std::size_t> first{pieces.size()}; // the first piece known to hold the goal
-        std::mutex mutex;                              // guards the two below
-        std::vector<std::uint8_t> firstPath;
-        int workersNextBound = Unbounded;
-        const auto search = [&](unsigned /*worker*/) {
-            Searcher searcher(FHeuristic);
-            int ownNextBound = Unbounded;
-            for (std::size_t n = next++; n < pieces.size() && n < first.load() && !ShouldGiveUp();
-                 n = next++) {
-                const Piece& piece = pieces[n];
-                Start(searcher, piece);
-                bool found = piece.Goal;
-                if (!found) {
-                    const auto later = [&] {
-                        FProgress.Add(searcher.TakeUncounted());
-                        return first.load(std::memory_order_relaxed) < n || ShouldGiveUp();
-                    };
-                    found = searcher.Search(static_cast<int>(piece.Path.size()),
-                                            searcher.CameFrom(), bound, later);
-                    FProgress.Add(searcher.TakeUncounted());
-                    ownNextBound = std::min(ownNextBound, searcher.NextBound());
-                }
-                if (found) {
-                    const std::lock_guard lock(mutex);
-                    if (n < first.load()) {
-                        first = n;
-                        firstPath = piece.Path;
-                        firstPath.insert(firstPath.end(), searcher.Path().begin(),
-                                         searcher.Path().end());
-                    }
-                    break;
-                }
-            }
-            const std::lock_guard lock(mutex);
-            workersNextBound = std::min(workersNextBound, ownNextBound);
-        };
-        try {
-            pool.RunOnAll(search);
-        } catch (const WorkerPool::Stopped&) {
-            return std::nullopt; // Run sees the request and gives up
-        }
-        FNextBound = std::min(nextBound, workersNextBound);
-        if (first.load() < pieces.size()) {
-            return firstPath;
-        }
-        return std::nullopt;
-    }
-
-    const Heuristic& FHeuristic;
-    Cells FCells; // the starting position, tile on each cell
-    const SearchSettings& FSettings;
-    // The caller's worker: it searches the lone iterations and cuts the shared ones into
-    // pieces; the other workers of a shared iteration have searchers of their own.
-    Searcher FMain;
-    SharedProgress FProgress; // the bound being tried and the nodes of all iterations so far
-    // After an iteration, the bound of the next: the smallest total beyond the bound that the
-    // iteration saw, Unbounded when it saw none.
-    int FNextBound = Unbounded;
-};
-
-} // namespace
-
-Solution SolveOptimally(const Heuristic& heuristic, const Cells& cells,
-                        const SearchSettings& settings) {
-    const Shape& shape = heuristic.BoardShape();
-    std::array<std::int32_t, MaxCells> values{};
-    std::copy(cells.begin(), cells.end(), values.begin());
-    if (!IsSolvable(shape.Cols(), shape.Rows(),
-                    std::span(values.data(), static_cast<std::size_t>(shape.CellCount())))) {
-        throw std::invalid_argument("arrangement without a solution");
-    }
-    return IterativeDeepening(heuristic, cells, settings).Run();
-}
 
 } // namespace qx::solver
