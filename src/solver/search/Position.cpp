@@ -1,6 +1,7 @@
 #include "search/Position.h"
 
-#include <cstdlib>
+#include "base/Manhattan.h"
+
 #include <stdexcept>
 
 namespace qx::solver {
@@ -38,7 +39,7 @@ Position Position::Goal(int cols, int rows) {
 }
 
 int Position::Distance(int cellA, int cellB) const {
-    return std::abs(cellA / FCols - cellB / FCols) + std::abs(cellA % FCols - cellB % FCols);
+    return ManhattanDistance(cellA, cellB, FCols);
 }
 
 bool Position::IsGoal() const {
