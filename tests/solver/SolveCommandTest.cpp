@@ -62,6 +62,21 @@ Answer WithTables(const CheckedBoard& board, const SolveContext& context, const 
     return AnswerBoard(board, context, budget);
 }
 
+// The variables of a run's environment that name its cache folder, each when given.
+struct CacheVariables {
+    std::optional<std::string> XdgCacheHome;
+    std::optional<std::string> Home;
+
+    EnvironmentVariables Lookup() const {
+        return [*this](std::string_view name) -> std::optional<std::string> {
+            if (name == "XDG_CACHE_HOME") {
+                return XdgCacheHome;
+            }
+            return name == "HOME" ? Home : std::nullopt;
+        };
+    }
+};
+
 struct Outcome {
     int Status = -1;
     std::string Out;
@@ -78,7 +93,7 @@ protected:
     fs::path Cache() const { return Folder() / "cache"; }
 
     SolveEnvironment Environment() const {
-        return {FCache, FInstalled, FConsole, FAnswering, nullptr};
+        return {FCache.Lookup(), FInstalled, FConsole, FAnswering, nullptr};
     }
 
     // `out`, when given, takes the place of standard output.
@@ -115,7 +130,7 @@ protected:
         }
     }
 
-    CacheEnvironment FCache{Cache().string(), std::nullopt};
+    CacheVariables FCache{Cache().string(), std::nullopt};
     std::optional<fs::path> FInstalled;
     ConsoleSettings FConsole;
     BoardAnswering FAnswering;
@@ -680,7 +695,7 @@ TEST_F(SolveCommand, WithoutAWritableCacheTheTablesLiveInMemory) {
                                  "будут построены снова\n";
     struct Case {
         const char* name;
-        CacheEnvironment cache;
+        CacheVariables cache;
         std::string err;
     };
     const std::vector<Case> cases = {

@@ -1,18 +1,14 @@
 #include "command/FileSolver.h"
 
 #include "SavedGame.h"
-#include "base/DescriptorSource.h"
+#include "base/InputFile.h"
 #include "command/AnswerOutput.h"
 #include "command/Program.h"
 #include "command/Texts.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <optional>
-#include <stdexcept>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace qx::solver {
@@ -29,22 +25,6 @@ FileOutcome Failure(int status, std::string message) {
 // The name that stands for standard input.
 constexpr std::string_view StandardInput = "-";
 
-// A file opened for reading, closed with the object; -1 for none.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : FDescriptor(descriptor) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (FDescriptor >= 0) {
-            ::close(FDescriptor);
-        }
-    }
-
-private:
-    int FDescriptor;
-};
-
 struct FileBytes {
     std::optional<std::vector<std::uint8_t>> Bytes;
     std::string Problem; // why there are none
@@ -52,27 +32,22 @@ struct FileBytes {
 
 FileBytes ReadFile(const std::string& file) {
     FileBytes read;
-    const bool standardInput = file == StandardInput;
-    const int descriptor =
-        standardInput ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        read.Problem = texts::CannotOpenFile(errno);
+    const InputFile input = file == StandardInput ? InputFile::StandardInput() : InputFile(file);
+    if (input.OpenError() != 0) {
+        read.Problem = texts::CannotOpenFile(input.OpenError());
         return read;
     }
-    const Descriptor owner(standardInput ? -1 : descriptor); // standard input stays open
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) {
-        read.Problem = texts::CannotReadFile(errno);
+    const InputFile::Kind kind = input.Inspect();
+    if (kind.Error != 0) {
+        read.Problem = texts::CannotReadFile(kind.Error);
         return read;
     }
-    if (S_ISDIR(status.st_mode)) {
+    if (kind.Folder) {
         read.Problem = texts::CannotOpenFile(EISDIR);
         return read;
     }
     int readError = 0;
-    const std::uint64_t size =
-        S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
-    read.Bytes = ReadSavedGameBytes(DescriptorSource(descriptor, readError), size);
+    read.Bytes = ReadSavedGameBytes(input.Source(readError), kind.Size);
     if (!read.Bytes) {
         read.Problem = texts::CannotReadFile(readError);
     }

@@ -17,7 +17,7 @@ namespace qx::solver {
 class SignalWatch;
 
 struct SolveEnvironment {
-    CacheEnvironment Cache;
+    EnvironmentVariables Cache; // the variables that name the cache folder (CacheFolder)
     // The tables installed with the program (InstalledTablesFolder), when it was installed.
     std::optional<std::filesystem::path> InstalledTables;
     ConsoleSettings Console;

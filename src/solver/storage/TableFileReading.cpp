@@ -1,11 +1,9 @@
 #include "storage/TableFileReading.h"
 
-#include "base/DescriptorSource.h"
+#include "base/InputFile.h"
 #include "tables/TableBytes.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 namespace qx::solver {
@@ -72,14 +70,13 @@ TableRead ReadTableFile(const qx::ByteSource& read, const Shape& shape,
 TableLoading LoadTableFile(const std::filesystem::path& path, const Shape& shape,
                            std::span<const std::uint8_t> tiles) {
     TableLoading loading;
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        loading.Error = errno == ENOENT ? 0 : errno;
+    const InputFile file(path);
+    if (file.OpenError() != 0) {
+        loading.Error = file.OpenError() == ENOENT ? 0 : file.OpenError();
         return loading;
     }
     int error = 0;
-    TableRead read = ReadTableFile(DescriptorSource(descriptor, error), shape, tiles);
-    ::close(descriptor);
+    TableRead read = ReadTableFile(file.Source(error), shape, tiles);
     if (read.ReadFailed) {
         loading.Error = error != 0 ? error : EIO;
     } else {

@@ -1,93 +1,13 @@
 #include "storage/TableFileWriting.h"
 
+#include "storage/FileReplacement.h"
+
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
-#include <mutex>
 #include <system_error>
-#include <unistd.h>
-#include <vector>
 
 namespace qx::solver {
-
-namespace {
-
-// The temporary file of table file NAME is .NAME.XXXXXX, the X made unique by mkstemp.
-constexpr std::string_view UniqueLetters = "XXXXXX";
-
-// The temporary files of this process's writes under way, so that a signal that ends it can
-// remove them (RemoveUnfinishedTableFiles).
-class UnfinishedFiles {
-public:
-    static UnfinishedFiles& OfProcess() {
-        static UnfinishedFiles files;
-        return files;
-    }
-
-    // Makes a temporary file for `name` in `folder`: its descriptor, and its path in `path`;
-    // -1 with errno set when that fails.
-    int Make(const std::filesystem::path& folder, const std::string& name, std::string& path) {
-        path = (folder / ("." + name + "." + std::string(UniqueLetters))).string();
-        const std::lock_guard lock(FMutex);
-        if (FClosed) {
-            errno = EINTR;
-            return -1;
-        }
-        const int descriptor = ::mkstemp(path.data());
-        if (descriptor >= 0) {
-            FPaths.push_back(path);
-        }
-        return descriptor;
-    }
-
-    // Renames the temporary file `path`, written whole, to `target`: 0, or the errno value of
-    // the failure. When `written` is false, or the rename fails, the file is removed.
-    int Finish(const std::string& path, const std::filesystem::path& target, bool written) {
-        const std::lock_guard lock(FMutex);
-        std::erase(FPaths, path);
-        if (FClosed) {
-            return EINTR; // removed already
-        }
-        if (written && std::rename(path.c_str(), target.c_str()) == 0) {
-            return 0;
-        }
-        const int error = errno;
-        ::unlink(path.c_str());
-        return error;
-    }
-
-    void RemoveAll() {
-        const std::lock_guard lock(FMutex);
-        FClosed = true;
-        for (const std::string& path : FPaths) {
-            ::unlink(path.c_str());
-        }
-        FPaths.clear();
-    }
-
-private:
-    std::mutex FMutex; // guards everything below
-    std::vector<std::string> FPaths;
-    bool FClosed = false;
-};
-
-bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-} // namespace
 
 int WriteTableFile(const std::filesystem::path& folder, const std::string& name,
                    std::span<const std::uint8_t> header, std::span<const std::uint8_t> payload) {
@@ -96,48 +16,22 @@ int WriteTableFile(const std::filesystem::path& folder, const std::string& name,
     if (error) {
         return error.value();
     }
-    UnfinishedFiles& unfinished = UnfinishedFiles::OfProcess();
-    std::string temporary;
-    const int descriptor = unfinished.Make(folder, name, temporary);
-    if (descriptor < 0) {
-        return errno;
-    }
-    bool written =
-        WriteAll(descriptor, header) && WriteAll(descriptor, payload) && ::fsync(descriptor) == 0;
-    int failure = written ? 0 : errno;
-    if (::close(descriptor) != 0 && written) {
-        written = false;
-        failure = errno;
-    }
-    const int finished = unfinished.Finish(temporary, folder / name, written);
-    if (!written) {
-        return failure;
-    }
-    if (finished != 0) {
-        return finished;
-    }
-    // The rename itself lasts only once the folder is on disk; failing that, the table is
-    // merely built again next time.
-    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor >= 0) {
-        ::fsync(folderDescriptor);
-        ::close(folderDescriptor);
-    }
-    return 0;
+    const std::array<std::span<const std::uint8_t>, 2> parts{header, payload};
+    return ReplaceFile(folder, name, parts);
 }
 
 std::optional<std::string> TemporaryTableFileOf(std::string_view file) {
     constexpr std::string_view Extension = ".tbl";
     // "." NAME "." and the unique letters, NAME ending in the extension.
-    const std::size_t least = 1 + Extension.size() + 1 + UniqueLetters.size();
+    const std::size_t least = 1 + Extension.size() + 1 + UniqueLetterCount;
     if (file.size() <= least || file.front() != '.') {
         return std::nullopt;
     }
-    const std::string_view unique = file.substr(file.size() - UniqueLetters.size());
-    const std::string_view name = file.substr(1, file.size() - UniqueLetters.size() - 2);
+    const std::string_view unique = file.substr(file.size() - UniqueLetterCount);
+    const std::string_view name = file.substr(1, file.size() - UniqueLetterCount - 2);
     const bool alphanumeric = std::ranges::all_of(
         unique, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-    if (!alphanumeric || file[file.size() - UniqueLetters.size() - 1] != '.' ||
+    if (!alphanumeric || file[file.size() - UniqueLetterCount - 1] != '.' ||
         !name.ends_with(Extension)) {
         return std::nullopt;
     }
@@ -145,7 +39,7 @@ std::optional<std::string> TemporaryTableFileOf(std::string_view file) {
 }
 
 void RemoveUnfinishedTableFiles() {
-    UnfinishedFiles::OfProcess().RemoveAll();
+    RemoveUnfinishedReplacements();
 }
 
 } // namespace qx::solver

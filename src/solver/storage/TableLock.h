@@ -1,5 +1,7 @@
+// The right to build one table file of a cache folder that several runs may share.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -8,8 +10,9 @@
 namespace qx::solver {
 
 // The right to build the table file `name` of a cache folder, that many runs of qx-solve may
-// share: an flock on a lock file of its own beside it (.NAME without ".tbl", then ".lock"),
-// which the system lets go of when the holder ends, however it ends. Held until destroyed.
+// share: an exclusive lock that the system holds on a lock file of its own beside it (.NAME
+// without ".tbl", then ".lock") and lets go of when the holder ends, however it ends (on POSIX
+// systems flock, TableLockPosix.cpp). Held until destroyed.
 class TableLock {
 public:
     // The lock, when no one else holds it; nothing when another does. A lock file that cannot
@@ -37,9 +40,15 @@ public:
     ~TableLock();
 
 private:
-    TableLock(int descriptor, bool held) : FDescriptor(descriptor), FHeld(held) {}
+    // The system's name of the open lock file (a descriptor, a handle); NoFile for none.
+    using LockFile = std::intptr_t;
+    static constexpr LockFile NoFile = -1;
 
-    int FDescriptor = -1; // the open lock file, -1 for none
+    TableLock(LockFile file, bool held) : FFile(file), FHeld(held) {}
+    // Closes `file`, which lets go of the lock.
+    static void Close(LockFile file);
+
+    LockFile FFile = NoFile;
     bool FHeld = false;
 };
 

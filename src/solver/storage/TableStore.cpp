@@ -1,6 +1,8 @@
 #include "storage/TableStore.h"
 
+#include "base/FreedMemory.h"
 #include "storage/AbandonedFiles.h"
+#include "storage/FileReplacement.h"
 #include "storage/TableFile.h"
 #include "storage/TableFileReading.h"
 #include "storage/TableFileWriting.h"
@@ -10,11 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
-#include <malloc.h>
 #include <numeric>
 #include <stdexcept>
 #include <system_error>
-#include <unistd.h>
 
 namespace qx::solver {
 
@@ -181,8 +181,8 @@ bool TableStore::CacheUsable() {
     std::filesystem::create_directories(folder, error);
     // Something other than a folder in its place is told like one on the way to it.
     int failure = error == std::errc::file_exists ? ENOTDIR : error.value();
-    if (failure == 0 && ::access(folder.c_str(), R_OK | W_OK | X_OK) != 0) {
-        failure = errno;
+    if (failure == 0) {
+        failure = FolderAccess(folder);
     }
     if (failure != 0) {
         Report(NoteOf(StoreNote::Kind::CacheUnusable, folder, failure));
@@ -328,9 +328,7 @@ PatternTable TableStore::BuildAndWrite(const Shape& shape, std::span<const std::
                                        const std::function<void(double share)>& progress) {
     progress(0);
     PatternTable table = BuildPatternTable(shape, tiles, progress, FPool, FStop);
-    // The build's many smaller blocks, freed by several threads, would otherwise stay with
-    // their threads' heaps and add a dozen MiB to the peak of the next build.
-    ::malloc_trim(0);
+    ReturnFreedMemory();
     if (!CacheUsable()) {
         return table;
     }

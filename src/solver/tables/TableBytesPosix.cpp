@@ -1,3 +1,4 @@
+// The bytes of a table on POSIX systems: aligned for large pages, which madvise asks for.
 #include "tables/TableBytes.h"
 
 #include <cstdlib>
