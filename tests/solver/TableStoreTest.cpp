@@ -5,7 +5,7 @@
 #include "base/WorkerPool.h"
 #include "command/Texts.h"
 #include "search/IterativeDeepening.h"
-#include "search/OptimalSolver.h"
+#include "search/ShortestAnswer.h"
 #include "storage/TableFile.h"
 #include "storage/TableFileWriting.h"
 #include "storage/TableLock.h"
@@ -406,7 +406,7 @@ TEST(TableStore, LeftoverTemporaryFilesGoLiveOnesStay) {
 // On a first run, with only the tables that build in seconds in the folder (copied from the
 // shared folder here, to spare the build), the answer comes from them, as short as the full
 // tables make it; the full ones are noted for later, and not built before the answer.
-TEST(SolveShortest, FirstFifteenPuzzleRunAnswersFromTheQuickTablesAndQueuesTheFullSet) {
+TEST(ShortestAnswer, FirstFifteenPuzzleRunAnswersFromTheQuickTablesAndQueuesTheFullSet) {
     const test::TemporaryFolder folder;
     const Shape shape(4, 4);
     const auto quick = QuickTables(shape);
@@ -430,7 +430,7 @@ TEST(SolveShortest, FirstFifteenPuzzleRunAnswersFromTheQuickTablesAndQueuesTheFu
         }
     });
     const std::vector<std::int32_t> values(cells.begin(), cells.begin() + shape.CellCount());
-    const Answer answer = SolveShortest(4, 4, values, {store, ProcessWorkers()});
+    const Answer answer = ShortestAnswer(4, 4, values, {store, ProcessWorkers()});
     EXPECT_TRUE(answer.Shortest());
     EXPECT_EQ(answer.Tiles.size(), full.Tiles.size());
     const std::vector<std::uint8_t> tiles(answer.Tiles.begin(), answer.Tiles.end());

@@ -1,5 +1,4 @@
-// A file opened for reading, or standard input, read as a byte source: the system's part of
-// reading a saved game or a table file.
+// A file, or standard input, opened for reading and read as a byte source.
 #pragma once
 
 #include "ByteSource.h"

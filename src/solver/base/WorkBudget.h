@@ -1,5 +1,4 @@
-// Work counted in the positions the searches expand, against a limit: unlike a deadline, a budget
-// that ends at the same point of the work on every machine.
+// Work counted in positions expanded, against a limit: a budget alike on every machine.
 #pragma once
 
 #include <atomic>

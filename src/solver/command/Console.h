@@ -1,3 +1,4 @@
+// Standard output and standard error of qx-solve, with the one line of progress on a terminal.
 #pragma once
 
 #include "base/SearchStatus.h"

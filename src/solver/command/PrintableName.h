@@ -1,3 +1,4 @@
+// File names as they may be printed on a terminal, control characters escaped.
 #pragma once
 
 #include <string>

@@ -1,5 +1,4 @@
-// Every text that qx-solve shows the user, in Russian: the rooms below report values, and these
-// say them in words.
+// Every text that qx-solve shows the user, in Russian, made from the values of the rooms below.
 #pragma once
 
 #include "base/Answer.h"

@@ -1,5 +1,4 @@
-// The frame of a best-first search: the positions reached, each kept by its fewest moves, and
-// those waiting to be expanded, by the priority the search gives them.
+// The frame of a best-first search: the positions reached and those waiting, by priority.
 #pragma once
 
 #include "search/BucketQueue.h"

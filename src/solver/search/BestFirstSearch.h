@@ -1,3 +1,4 @@
+// The way between two positions of a large board by weighted A*, each position expanded once.
 #pragma once
 
 #include "search/Position.h"

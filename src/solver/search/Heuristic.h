@@ -1,3 +1,4 @@
+// The lower bound that guides the optimal search: Manhattan distance plus table entries.
 #pragma once
 
 #include "base/Shape.h"

@@ -1,3 +1,4 @@
+// A position on any board answered, and the presses that change it.
 #pragma once
 
 #include "base/BoardSizes.h"

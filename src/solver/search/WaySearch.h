@@ -1,3 +1,4 @@
+// A way between two positions of one board by iterative deepening A*, without tables.
 #pragma once
 
 #include "base/SearchOutcome.h"

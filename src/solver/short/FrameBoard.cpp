@@ -1,8 +1,9 @@
 #include "short/FrameBoard.h"
 
 #include "search/Heuristic.h"
-#include "search/OptimalSolver.h"
-#include "short/Grid.h"
+#include "search/ShortestAnswer.h"
+#include "short/SubBoard.h"
+#include "short/TrackedPosition.h"
 #include "storage/TableStore.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ std::vector<Candidate> Candidates(const std::vector<GroupPlacement>& placements,
     const Heuristic innerBound = HeuristicFor(context.Tables, TablesBeside(innerShape));
     std::vector<Candidate> candidates;
     for (const GroupPlacement& placement : placements) {
-        Candidate candidate{&placement, SubBoardCells(Grid(placement.After), Inner), 0};
+        Candidate candidate{&placement, SubBoardCells(TrackedPosition(placement.After), Inner), 0};
         Cells cells{};
         std::copy(candidate.Inner.begin(), candidate.Inner.end(), cells.begin());
         candidate.Bound = static_cast<int>(placement.Tiles.size()) + innerBound.Estimate(cells);
@@ -98,7 +99,7 @@ FrameWay SolveFrameBoard(const Position& start, const SolveContext& context,
             break;
         }
         Answer solved =
-            SolveShortest(Inner.Cols, Inner.Rows, candidate.Inner, context, TableChoice::Beside);
+            ShortestAnswer(Inner.Cols, Inner.Rows, candidate.Inner, context, TableChoice::Beside);
         way.Nodes += solved.Nodes;
         const std::size_t length = candidate.Placement->Tiles.size() + solved.Tiles.size();
         if (length < bestLength) {
@@ -107,11 +108,11 @@ FrameWay SolveFrameBoard(const Position& start, const SolveContext& context,
             bestInner = std::move(solved.Tiles);
         }
     }
-    Grid grid(best->Placement->After);
-    PressInSubBoard(grid, Inner, bestInner);
+    TrackedPosition board(best->Placement->After);
+    PressInSubBoard(board, Inner, bestInner);
     way.Outcome = SearchOutcome::Found;
     way.Tiles = best->Placement->Tiles;
-    way.Tiles.insert(way.Tiles.end(), grid.Pressed().begin(), grid.Pressed().end());
+    way.Tiles.insert(way.Tiles.end(), board.Pressed().begin(), board.Pressed().end());
     return way;
 }
 

@@ -1,3 +1,4 @@
+// The 5 x 5 board solved by its first row and column, then the 4 x 4 board they leave.
 #pragma once
 
 #include "base/SearchOutcome.h"

@@ -1,3 +1,4 @@
+// Ways of bringing a group of tiles home by weighted A* over their cells and the empty cell.
 #pragma once
 
 #include "base/SearchOutcome.h"

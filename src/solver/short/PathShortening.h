@@ -1,3 +1,4 @@
+// A way made shorter piece by piece, each piece replaced by a shorter way between its ends.
 #pragma once
 
 #include "base/StopToken.h"

@@ -1,3 +1,4 @@
+// A way to the goal of a large board put together in stages, always found.
 #pragma once
 
 #include "base/StopToken.h"

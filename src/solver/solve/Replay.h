@@ -1,3 +1,4 @@
+// An answer pressed out on the game's own board, as the player would press it.
 #pragma once
 
 #include <cstddef>

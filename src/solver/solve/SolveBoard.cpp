@@ -2,10 +2,10 @@
 
 #include "base/Solvability.h"
 #include "base/WorkBudget.h"
-#include "search/OptimalSolver.h"
 #include "search/Position.h"
+#include "search/ShortestAnswer.h"
 #include "search/WaySearch.h"
-#include "short/ShortSolver.h"
+#include "short/AnswerWithinBudget.h"
 
 #include <chrono>
 #include <optional>
@@ -27,19 +27,19 @@ Answer AnswerBoard(const CheckedBoard& board, const SolveContext& context,
                    const StopToken& budget) {
     const auto [cols, rows, cells, way] = board;
     if (way == Answering::Short) {
-        return SolveShort(cols, rows, cells, context, budget);
+        return AnswerWithinBudget(cols, rows, cells, context, budget);
     }
     const Position start(cols, rows, cells);
     const Position goal = Position::Goal(cols, rows);
     if (ConflictEstimate(start, goal) > TablelessEstimate) {
-        return SolveShortest(cols, rows, cells, context);
+        return ShortestAnswer(cols, rows, cells, context);
     }
     const WaySearchResult near =
         FindWay(start, goal, {.NodeLimit = TablelessNodes, .Stop = context.Stop, .Observer = {}});
     if (near.Outcome == SearchOutcome::Found) {
         return {near.Tiles, static_cast<int>(near.Tiles.size()), near.Nodes};
     }
-    Answer answer = SolveShortest(cols, rows, cells, context);
+    Answer answer = ShortestAnswer(cols, rows, cells, context);
     answer.Nodes += near.Nodes;
     return answer;
 }

@@ -1,5 +1,4 @@
-// The solver's front door: a board and a budget in, a checked answer, pressed out on the game's
-// own board, out.
+// The solver's front door: a board and a budget in, a checked, replayed answer out.
 #pragma once
 
 #include "base/Answer.h"

@@ -1,3 +1,4 @@
+// The temporary table files that killed runs left in the cache, removed.
 #pragma once
 
 #include <filesystem>

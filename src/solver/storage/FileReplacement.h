@@ -1,5 +1,4 @@
-// Files written whole or not at all, beside the ones they replace: the system's part of writing
-// a table file.
+// Files written whole or not at all under a temporary name, then put in place of the old.
 #pragma once
 
 #include <cstddef>

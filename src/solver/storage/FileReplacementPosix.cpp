@@ -1,5 +1,4 @@
-// Files replaced whole on POSIX systems: written under a name made unique by mkstemp, then
-// renamed over the old one.
+// File replacement on POSIX systems: a temporary file by mkstemp, renamed into place.
 #include "storage/FileReplacement.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The format of a table file: its header, its checksum, its name.
 #pragma once
 
 #include "base/Shape.h"
@@ -37,8 +38,8 @@ enum class TableFileFault {
 
 // A 64-bit checksum in which every byte counts: four lanes take the payload eight bytes at a
 // time (read little-endian), each a multiply and a rotation a word, and are mixed at the end
-// with the length. A table of 20 MiB is checked in a few milliseconds, where a byte at a time
-// took a tenth of a second.
+// with the length; a word at a time, it checks a large table in a few milliseconds
+// (bench/solver_figures.md).
 std::uint64_t TableChecksum(std::span<const std::uint8_t> bytes);
 
 // The file name under which the table of `tiles` on `shape` is kept, e.g. "4x4-1.2.3.tbl".

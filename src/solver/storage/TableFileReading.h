@@ -1,3 +1,4 @@
+// A table file read and checked against the table expected.
 #pragma once
 
 #include "ByteSource.h"

@@ -1,3 +1,4 @@
+// A table file written whole or not at all, and its temporary files.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-// The table lock on POSIX systems: flock on the lock file, which the system lets go of when the
-// holder ends.
+// The table lock on POSIX systems: flock, which the system lets go of when its holder ends.
 #include "storage/TableLock.h"
 
 #include <cerrno>

@@ -1,5 +1,4 @@
-// The pattern tables the searches ask for: read from the folders, built when missing, held in
-// memory within a budget.
+// The pattern tables the searches ask for: read, or built, and held within a memory budget.
 #pragma once
 
 #include "base/Shape.h"

@@ -1,3 +1,4 @@
+// What a pattern table's entries mean and how they are packed into bytes.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// How the placements of a table's tiles are numbered, and how a move changes the number.
 #pragma once
 
 #include "base/Shape.h"

@@ -1,3 +1,4 @@
+// A pattern table built by a breadth-first search from the goal, shared among the workers.
 #pragma once
 
 #include "base/Shape.h"

@@ -1,5 +1,4 @@
-// A set of pattern tables as it is asked for: its board, its layout, and which of the board's
-// sets it is.
+// A set of pattern tables as it is asked for: its board, its layout, which of its sets.
 #pragma once
 
 #include "base/Shape.h"

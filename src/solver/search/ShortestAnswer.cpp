@@ -1,4 +1,4 @@
-#include "search/OptimalSolver.h"
+#include "search/ShortestAnswer.h"
 
 #include "base/BoardSizes.h"
 #include "base/Shape.h"
@@ -46,8 +46,8 @@ Solution SearchQuickThenFull(const Cells& position, const SearchSettings& settin
     return solution;
 }
 
-Answer SolveShortest(int cols, int rows, std::span<const std::int32_t> cells,
-                     const SolveContext& context, TableChoice choice) {
+Answer ShortestAnswer(int cols, int rows, std::span<const std::int32_t> cells,
+                      const SolveContext& context, TableChoice choice) {
     if (!ShortestSearchTakes(cols, rows)) {
         throw std::invalid_argument("board too large for the shortest search");
     }

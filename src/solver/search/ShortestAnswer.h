@@ -1,3 +1,4 @@
+// The answer proven shortest for a board of at most 16 cells, by the tables' search.
 #pragma once
 
 #include "base/Answer.h"
@@ -41,7 +42,7 @@ Solution SearchQuickThenFull(const Cells& position, const SearchSettings& settin
 // takes (ShortestSearchTakes), which the caller has checked: one empty cell and the tiles 1 to
 // n - 1, in an arrangement that has a solution. Once the context's stop token says stop, it
 // ends with StopToken::Stopped.
-Answer SolveShortest(int cols, int rows, std::span<const std::int32_t> cells,
-                     const SolveContext& context, TableChoice choice = TableChoice::Own);
+Answer ShortestAnswer(int cols, int rows, std::span<const std::int32_t> cells,
+                      const SolveContext& context, TableChoice choice = TableChoice::Own);
 
 } // namespace qx::solver

@@ -1,15 +1,16 @@
-#include "short/ShortSolver.h"
+#include "short/AnswerWithinBudget.h"
 
 #include "KorfFelner.h"
 #include "SolverTestSupport.h"
 #include "base/Solvability.h"
 #include "base/WorkerPool.h"
-#include "search/OptimalSolver.h"
 #include "search/Position.h"
+#include "search/ShortestAnswer.h"
 #include "short/FrameBoard.h"
-#include "short/Grid.h"
 #include "short/LinePeeling.h"
 #include "short/PathShortening.h"
+#include "short/SubBoard.h"
+#include "short/TrackedPosition.h"
 #include "solve/SizePolicy.h"
 #include "solve/SolveBudget.h"
 #include "storage/TableStore.h"
@@ -95,7 +96,7 @@ TEST_P(ShortOnEverySize, WithoutABudgetAnAnswerInStages) {
     std::mt19937 random(static_cast<unsigned>(1000 * cols + rows));
     const std::vector<std::int32_t> cells = RandomArrangement(cols, rows, random);
     const Answer answer =
-        SolveShort(cols, rows, cells, Context(), Budget(std::chrono::milliseconds{0}));
+        AnswerWithinBudget(cols, rows, cells, Context(), Budget(std::chrono::milliseconds{0}));
     EXPECT_FALSE(answer.Shortest());
     EXPECT_GT(answer.LowerBound, 0);
     EXPECT_LT(answer.LowerBound, static_cast<int>(answer.Tiles.size()));
@@ -111,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShortOnEverySize,
 // Near the goal the search for a shortest solution finishes: the answer is as long as the
 // plain search's, or as the Manhattan distance where that is the length of the walk, and is
 // not marked. A solved board needs no move, and that is the shortest too.
-TEST(SolveShort, NearTheGoalTheShortestUnmarked) {
+TEST(AnswerWithinBudget, NearTheGoalTheShortestUnmarked) {
     const Size sizes[] = {{5, 5},  {4, 5},  {5, 4}, {3, 7}, {7, 3},
                           {2, 10}, {10, 2}, {4, 6}, {6, 6}, {10, 10}};
     std::mt19937 random(8);
@@ -127,14 +128,14 @@ TEST(SolveShort, NearTheGoalTheShortestUnmarked) {
             shortest = 18;
             cells = test::ExactlyFromGoal(cols, rows, shortest, random).Values();
         }
-        const Answer answer = SolveShort(cols, rows, cells, Context(), Budget());
+        const Answer answer = AnswerWithinBudget(cols, rows, cells, Context(), Budget());
         EXPECT_TRUE(answer.Shortest()) << SizeName(cols, rows);
         EXPECT_EQ(static_cast<int>(answer.Tiles.size()), shortest) << SizeName(cols, rows);
         EXPECT_TRUE(ReplayOnBoard(cols, rows, cells, answer.Tiles).Solved);
 
         const std::vector<std::int32_t> goal = Position::Goal(cols, rows).Values();
         const Answer none =
-            SolveShort(cols, rows, goal, Context(), Budget(std::chrono::milliseconds{0}));
+            AnswerWithinBudget(cols, rows, goal, Context(), Budget(std::chrono::milliseconds{0}));
         EXPECT_TRUE(none.Shortest() && none.Tiles.empty()) << SizeName(cols, rows);
     }
 }
@@ -142,7 +143,7 @@ TEST(SolveShort, NearTheGoalTheShortestUnmarked) {
 // Where the shortest solution is known, an answer is never shorter, and the least number of
 // moves it states is never more: with no budget (the answer in stages), and with a small one
 // (the searches that follow, cut wherever the time runs out).
-TEST(SolveShort, NeverShorterThanTheShortestNorItsBoundAbove) {
+TEST(AnswerWithinBudget, NeverShorterThanTheShortestNorItsBoundAbove) {
     const Size sizes[] = {{5, 5}, {4, 5}, {3, 6}, {6, 3}, {2, 7}, {4, 6}};
     std::mt19937 random(16);
     for (const auto& [cols, rows] : sizes) {
@@ -151,8 +152,8 @@ TEST(SolveShort, NeverShorterThanTheShortestNorItsBoundAbove) {
         const std::vector<std::int32_t> values = Values(shape, cells);
         const int shortest = ReferenceDistance(shape, cells);
         for (const int budget : {0, 100}) {
-            const Answer answer = SolveShort(cols, rows, values, Context(),
-                                             Budget(std::chrono::milliseconds{budget}));
+            const Answer answer = AnswerWithinBudget(cols, rows, values, Context(),
+                                                     Budget(std::chrono::milliseconds{budget}));
             const test::Replay replay = ReplayOnBoard(cols, rows, values, answer.Tiles);
             EXPECT_TRUE(replay.Legal && replay.Solved) << SizeName(cols, rows);
             EXPECT_GE(static_cast<int>(answer.Tiles.size()), shortest) << SizeName(cols, rows);
@@ -167,13 +168,14 @@ TEST(SolveShort, NeverShorterThanTheShortestNorItsBoundAbove) {
 
 // What a short answer's searches tell the observer is the stage the work is at: never a bound,
 // which would be the bound of a part (a 4 x 4 board, a window of the way), not of the answer.
-TEST(SolveShort, TellsItsStagesAndNoBoundOfAPart) {
+TEST(AnswerWithinBudget, TellsItsStagesAndNoBoundOfAPart) {
     std::mt19937 random(36);
     const std::vector<std::int32_t> cells = RandomArrangement(6, 6, random);
     std::vector<SearchStatus> told;
     const SolveContext context{Tables(), ProcessWorkers(),
                                [&told](const SearchStatus& status) { told.push_back(status); }};
-    const Answer answer = SolveShort(6, 6, cells, context, Budget(std::chrono::milliseconds{200}));
+    const Answer answer =
+        AnswerWithinBudget(6, 6, cells, context, Budget(std::chrono::milliseconds{200}));
     EXPECT_TRUE(ReplayOnBoard(6, 6, cells, answer.Tiles).Solved);
     ASSERT_FALSE(told.empty());
     for (const SearchStatus& status : told) {
@@ -199,9 +201,9 @@ TEST(SolveFrameBoard, TheBestOfItsPlacements) {
             const GroupSearchResult placed = PlaceGroup(start, frame, limits);
             for (const GroupPlacement& placement : placed.Placements) {
                 const SubBoard inner{1, 1, FrameSide - 1, FrameSide - 1};
-                const Answer rest = SolveShortest(inner.Cols, inner.Rows,
-                                                  SubBoardCells(Grid(placement.After), inner),
-                                                  Context(), TableChoice::Beside);
+                const Answer rest = ShortestAnswer(
+                    inner.Cols, inner.Rows, SubBoardCells(TrackedPosition(placement.After), inner),
+                    Context(), TableChoice::Beside);
                 best = std::min(best, placement.Tiles.size() + rest.Tiles.size());
             }
             if (placed.Outcome == SearchOutcome::Found) {
@@ -286,33 +288,33 @@ TEST(ShortenPath, TakesOutEveryDetourWhereverThePiecesFall) {
 TEST(PeelLines, LeavesTheBottomRightPartWithItsOwnTiles) {
     std::mt19937 random(7);
     const std::vector<std::int32_t> cells = RandomArrangement(7, 6, random);
-    Grid grid(7, 6, cells);
+    TrackedPosition board(7, 6, cells);
     const SubBoard part =
-        PeelLines(grid, WholeOf(grid), [](int cols, int rows) { return cols * rows <= 12; });
+        PeelLines(board, WholeOf(board), [](int cols, int rows) { return cols * rows <= 12; });
     EXPECT_EQ(part.Cols * part.Rows, 12);
     EXPECT_EQ(part.Left + part.Cols, 7);
     EXPECT_EQ(part.Top + part.Rows, 6);
-    for (int cell = 0; cell < grid.CellCount(); ++cell) {
+    for (int cell = 0; cell < board.CellCount(); ++cell) {
         const bool inPart = cell / 7 >= part.Top && cell % 7 >= part.Left;
         if (!inPart) {
-            EXPECT_EQ(grid.TileAt(cell), cell + 1) << "cell " << cell;
+            EXPECT_EQ(board.TileAt(cell), cell + 1) << "cell " << cell;
         }
     }
-    std::vector<std::int32_t> own = SubBoardCells(grid, part);
+    std::vector<std::int32_t> own = SubBoardCells(board, part);
     std::sort(own.begin(), own.end());
     for (int i = 0; i < part.CellCount(); ++i) {
         EXPECT_EQ(own[static_cast<std::size_t>(i)], i);
     }
-    EXPECT_EQ(ReplayOnBoard(7, 6, cells, grid.Pressed()).Legal, true);
+    EXPECT_EQ(ReplayOnBoard(7, 6, cells, board.Pressed()).Legal, true);
 }
 
-TEST(Grid, RefusesAPressAwayFromTheEmptyCell) {
-    Grid grid(3, 2, std::vector<std::int32_t>{1, 2, 3, 4, 5, 0});
-    EXPECT_THROW(grid.Press(0), std::logic_error);
-    grid.Press(4);
-    EXPECT_EQ(grid.TileAt(5), 5);
-    EXPECT_EQ(grid.EmptyCell(), 4);
-    EXPECT_EQ(grid.Pressed(), std::vector<int>{5});
+TEST(TrackedPosition, RefusesAPressAwayFromTheEmptyCell) {
+    TrackedPosition board(3, 2, std::vector<std::int32_t>{1, 2, 3, 4, 5, 0});
+    EXPECT_THROW(board.Press(0), std::logic_error);
+    board.Press(4);
+    EXPECT_EQ(board.TileAt(5), 5);
+    EXPECT_EQ(board.EmptyCell(), 4);
+    EXPECT_EQ(board.Pressed(), std::vector<int>{5});
 }
 
 // The published 5 x 5 positions have their goal with the empty cell first; the half turn takes

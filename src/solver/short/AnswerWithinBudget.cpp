@@ -1,4 +1,4 @@
-#include "short/ShortSolver.h"
+#include "short/AnswerWithinBudget.h"
 
 #include "search/BestFirstSearch.h"
 #include "search/Position.h"
@@ -121,8 +121,8 @@ std::vector<int> Shortened(const Position& start, std::vector<int> way, int lowe
 
 } // namespace
 
-Answer SolveShort(int cols, int rows, std::span<const std::int32_t> cells,
-                  const SolveContext& context, const StopToken& budget) {
+Answer AnswerWithinBudget(int cols, int rows, std::span<const std::int32_t> cells,
+                          const SolveContext& context, const StopToken& budget) {
     const auto share = [&](int twentieths) { return budget.Share(twentieths, Twentieths); };
     const Position start(cols, rows, cells);
     StageTeller teller(context.Observer);
