@@ -13,6 +13,7 @@
 //
 //   qx_solver_bench QX_SOLVE [--count N] [--others M]   N random 4 x 4 positions (100), M of
 //                                                       each other size (20)
+#include "CommandLaunch.h"
 #include "base/Solvability.h"
 #include "base/WorkerPool.h"
 #include "search/Heuristic.h"
@@ -128,28 +129,18 @@ struct Child {
 Child StartCommand(const std::string& program, const std::vector<std::string>& args,
                    const fs::path& cache, const fs::path& output) {
     Child child{-1, Clock::now(), output};
-    std::vector<std::string> words{program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    std::string cacheVariable = "XDG_CACHE_HOME=" + cache.string();
-    std::vector<char*> envp{cacheVariable.data()};
+    std::vector<std::string> inherited;
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (!std::string_view(*variable).starts_with("XDG_CACHE_HOME=")) {
-            envp.push_back(*variable);
-        }
+        inherited.emplace_back(*variable);
     }
-    envp.push_back(nullptr);
+    const qx::bench::CommandLaunch launch(program, args, cache, inherited);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     child.Start = Clock::now();
-    if (posix_spawn(&child.Process, program.c_str(), &actions, nullptr, argv.data(), envp.data()) !=
-        0) {
+    if (posix_spawn(&child.Process, launch.Program(), &actions, nullptr, launch.Argv(),
+                    launch.Envp()) != 0) {
         child.Process = -1;
     }
     posix_spawn_file_actions_destroy(&actions);

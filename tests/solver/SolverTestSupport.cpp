@@ -74,29 +74,6 @@ TemporaryFolder::~TemporaryFolder() {
     std::filesystem::remove_all(FPath, ignored);
 }
 
-Cells RandomWalk(const Shape& shape, int steps, std::mt19937& random) {
-    Cells cells = GoalCells(shape);
-    int empty = shape.CellCount() - 1;
-    int previous = -1;
-    for (int step = 0; step < steps; ++step) {
-        std::vector<int> choices;
-        for (int cell = 0; cell < shape.CellCount(); ++cell) {
-            if ((shape.Neighbours(empty) >> cell & 1U) != 0 && cell != previous) {
-                choices.push_back(cell);
-            }
-        }
-        if (choices.empty()) {
-            choices.push_back(previous); // the end of a single line
-        }
-        const int next =
-            choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
-        std::swap(cells[static_cast<std::size_t>(empty)], cells[static_cast<std::size_t>(next)]);
-        previous = empty;
-        empty = next;
-    }
-    return cells;
-}
-
 Position RandomWalk(int cols, int rows, int steps, std::mt19937& random) {
     Position position = Position::Goal(cols, rows);
     int previous = -1;
@@ -116,6 +93,14 @@ Position RandomWalk(int cols, int rows, int steps, std::mt19937& random) {
         position.Press(position.TileAt(cell));
     }
     return position;
+}
+
+Cells RandomWalk(const Shape& shape, int steps, std::mt19937& random) {
+    const std::vector<std::int32_t> values =
+        RandomWalk(shape.Cols(), shape.Rows(), steps, random).Values();
+    Cells cells{};
+    std::copy(values.begin(), values.end(), cells.begin());
+    return cells;
 }
 
 Position ExactlyFromGoal(int cols, int rows, int steps, std::mt19937& random) {

@@ -38,11 +38,10 @@ private:
 };
 
 // The position after the empty cell of the goal took `steps` random steps, never straight
-// back but at the end of a line; at most `steps` moves from the goal.
-Cells RandomWalk(const Shape& shape, int steps, std::mt19937& random);
-
-// The same on a board of any size answered.
+// back but at the end of a line; at most `steps` moves from the goal. On a board of any size
+// answered, or as the cells of a shape.
 Position RandomWalk(int cols, int rows, int steps, std::mt19937& random);
+Cells RandomWalk(const Shape& shape, int steps, std::mt19937& random);
 
 // A position `steps` moves from the goal on a board of any size answered, as many as its
 // Manhattan distance: no way from it is shorter, and a walk of that length reaches the goal.
