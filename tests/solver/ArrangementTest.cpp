@@ -91,6 +91,9 @@ TEST(IsSolvable, ParityOnBoardsOfTwoRowsAndColumnsOrderOnLines) {
          false},
         {"line in order", 5, 1, {1, 0, 2, 3, 4}, true},
         {"line out of order", 1, 5, {1, 3, 2, 4, 0}, false},
+        // The parity of these is that of a solvable arrangement: on a line it does not count.
+        {"row out of order, of the parity of a solvable one", 5, 1, {0, 1, 3, 4, 2}, false},
+        {"column out of order, of the parity of a solvable one", 1, 5, {0, 1, 3, 4, 2}, false},
         {"single cell", 1, 1, {0}, true},
     };
     for (const Case& c : cases) {

@@ -122,7 +122,8 @@ TEST_F(ProgramRun, WithoutATerminalNothingButResultsAndMessages) {
     EXPECT_EQ(run->Err(), "");
 }
 
-// "-" names standard input, as in other tools, even after "--".
+// "-" names standard input, as in other tools, even after "--"; a second "-" reads on where the
+// first left it, at its end here: standard input stays open.
 TEST_F(ProgramRun, ADashIsStandardInput) {
     const qx::test::Bytes bytes = qx::test::File(4, {2, 5, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 9});
     const std::string game(bytes.begin(), bytes.end());
@@ -132,6 +133,10 @@ TEST_F(ProgramRun, ADashIsStandardInput) {
         EXPECT_EQ(run->Out(), "-: 1 ход\n9\n");
         EXPECT_EQ(run->Err(), "");
     }
+    const auto twice = Start({"-", "-"}, Cache(), Output::Pipes, game);
+    EXPECT_EQ(twice->Finish(), 2);
+    EXPECT_EQ(twice->Out(), "-: 1 ход\n9\n");
+    EXPECT_EQ(twice->Err(), "qx-solve: -: Файл повреждён или имеет неверный формат: файл пуст\n");
     const auto empty = Start({"-"}, Cache());
     EXPECT_EQ(empty->Finish(), 2);
     EXPECT_EQ(empty->Err(), "qx-solve: -: Файл повреждён или имеет неверный формат: файл пуст\n");

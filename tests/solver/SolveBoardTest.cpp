@@ -49,5 +49,21 @@ TEST(SolveBoard, NearTheGoalWithoutAnyTable) {
     }
 }
 
+// An answer is shortest when its length reaches the bound that was proven: as long as it, as a
+// shortest answer always is; one move longer is not, and neither is an answer of which nothing
+// is known.
+TEST(Answer, ShortestWhenItsLengthReachesTheProvenBound) {
+    struct Case {
+        std::size_t length;
+        int bound;
+        bool shortest;
+    };
+    for (const Case& c : {Case{2, 2, true}, Case{0, 0, true}, Case{3, 2, false}, Case{3, 0, false},
+                          Case{80, 80, true}, Case{81, 80, false}}) {
+        const Answer answer{std::vector<int>(c.length, 1), c.bound, 0};
+        EXPECT_EQ(answer.Shortest(), c.shortest) << c.length << " moves, bound " << c.bound;
+    }
+}
+
 } // namespace
 } // namespace qx::solver

@@ -268,6 +268,13 @@ TEST_F(SolveCommand, EachFileInOrderWithItsStatus) {
          "",
          "qx-solve: @a.qx: у этой расстановки нет решения: никакими ходами её не привести к "
          "цели\n"},
+        {"unsolvable line of the parity of a solvable arrangement",
+         {{"a.qx", Game(1, 5, {0, 1, 3, 4, 2})}},
+         {"@a.qx"},
+         8,
+         "",
+         "qx-solve: @a.qx: у этой расстановки нет решения: никакими ходами её не привести к "
+         "цели\n"},
         {"too large",
          {{"a.qx", Game(11, 10, InOrder(110))}},
          {"@a.qx"},

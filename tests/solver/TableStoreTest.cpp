@@ -69,6 +69,15 @@ public:
         return std::ranges::any_of(FReports,
                                    [&](const TableWork& work) { return work.What == doing; });
     }
+    // Whether the reports of `doing` end with one that says it is over, as the console needs to
+    // take its line away.
+    bool EndsOver(TableWork::Doing doing) const {
+        const std::lock_guard lock(FMutex);
+        const auto last =
+            std::ranges::find_if(FReports.rbegin(), FReports.rend(),
+                                 [&](const TableWork& work) { return work.What == doing; });
+        return last != FReports.rend() && last->Over;
+    }
 
 private:
     mutable std::mutex FMutex;
@@ -149,6 +158,7 @@ TEST(TableStore, BudgetKeptThroughLeases) {
          "A"},
         {"a lease let go lets its table go", {{"A", true}, {"B"}, {"-A"}, {"C"}}, "BC"},
         {"a leased table asked for again is held once", {{"A", true}, {"A", true}, {"B"}}, "AB"},
+        {"two tables that need the room of two let both go", {{"A"}, {"B"}, {"CD"}}, "CD"},
     };
     for (const Case& c : cases) {
         TableStore store({}, Quiet, {}, nullptr, budget);
@@ -280,6 +290,7 @@ TEST(TableStore, ARunWaitsForATableAnotherIsBuildingAndTakesItsFile) {
     const std::vector<TableLease> leases = request.get();
     EXPECT_TRUE(std::ranges::equal(leases.front()->Packed(), built.Packed()));
     EXPECT_FALSE(work.Any(TableWork::Doing::Building)) << "built again";
+    EXPECT_TRUE(work.EndsOver(TableWork::Doing::Waiting));
 }
 
 // Two runs that need the same table at once: the one that builds it holds its lock until the
@@ -368,6 +379,8 @@ TEST(TableStore, ARunWhoseLockHolderWasKilledGoesOn) {
     EXPECT_TRUE(
         std::ranges::equal(leases.front()->Packed(), BuildPatternTable(shape, tiles).Packed()));
     EXPECT_TRUE(work.Any(TableWork::Doing::Building));
+    EXPECT_TRUE(work.EndsOver(TableWork::Doing::Waiting));
+    EXPECT_TRUE(work.EndsOver(TableWork::Doing::Building));
     EXPECT_TRUE(fs::is_regular_file(folder.Path() / TableFileName(shape, tiles)));
 }
 
@@ -380,9 +393,9 @@ TEST(TableStore, LeftoverTemporaryFilesGoLiveOnesStay) {
     const fs::path live = folder.Path() / ".3x3-3.4.tbl.XyZ789";
     const fs::path unknown = folder.Path() / ".3x3-9.10.tbl.QwE456";
     fs::create_directory(TableLock::FileFor(folder.Path(), "3x3-9.10.tbl"));
-    const std::vector<fs::path> others = {folder.Path() / "notes.txt",
-                                          folder.Path() / ".3x3-5.6.tbl.lock1",
-                                          folder.Path() / "3x3-7.8.tbl.AbC123", unknown};
+    const std::vector<fs::path> others = {
+        folder.Path() / "notes.txt", folder.Path() / ".notes.txt.AbC123",
+        folder.Path() / ".3x3-5.6.tbl.lock1", folder.Path() / "3x3-7.8.tbl.AbC123", unknown};
     for (const fs::path& file : others) {
         std::ofstream(file) << "x";
     }
@@ -401,6 +414,26 @@ TEST(TableStore, LeftoverTemporaryFilesGoLiveOnesStay) {
     writer.reset();
     TableStore({std::nullopt, folder.Path()}, Quiet).TablesFor(TablesOf(Shape(3, 3), {{1}}));
     EXPECT_FALSE(fs::exists(live)) << "its writer is gone";
+}
+
+// Of the files of a cache folder, the temporary file of a table's write names the table, and no
+// other file does: a hidden file of another program, whatever its name, is never taken for one.
+TEST(TemporaryTableFileOf, NamesTheTableOfATemporaryFileOnly) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {".3x3-1.2.tbl.AbC123", "3x3-1.2.tbl"},
+        {".4x4-1.2.3.4.5.6.7.tbl.zzzzzz", "4x4-1.2.3.4.5.6.7.tbl"},
+        {".notes.txt.AbC123", std::nullopt},
+        {".3x3-1.2.AbC123", std::nullopt},
+        {"3x3-1.2.tbl.AbC123", std::nullopt},
+        {".3x3-1.2.tbl-AbC123", std::nullopt},
+        {".3x3-1.2.tbl.AbC12", std::nullopt},
+        {".3x3-1.2.tbl.AbC1-3", std::nullopt},
+        {".3x3-1.2.lock", std::nullopt},
+        {".tbl.AbC123", std::nullopt},
+    };
+    for (const auto& [file, table] : cases) {
+        EXPECT_EQ(TemporaryTableFileOf(file), table) << file;
+    }
 }
 
 // On a first run, with only the tables that build in seconds in the folder (copied from the

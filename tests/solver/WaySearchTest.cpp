@@ -91,7 +91,9 @@ TEST(FindWay, BetweenAnyTwoPositionsOfOneBoard) {
 }
 
 // A search that runs out of nodes or time gives up, with a lower bound that is still one; a
-// heavier weight finds a way soon, never more than the weight times longer than the shortest.
+// heavier weight finds a way soon, never more than the weight times longer than the shortest:
+// within a few thousand positions, far below the limit that keeps a search that lost its way
+// from taking all the memory.
 TEST(FindWay, LimitsAndWeights) {
     std::mt19937 random(5);
     const Shape shape(5, 5);
@@ -110,8 +112,8 @@ TEST(FindWay, LimitsAndWeights) {
         EXPECT_LE(late.LowerBound, shortest);
         for (const int weight : {15, 30}) {
             for (const auto& search : {FindWay, FindWayBestFirst}) {
-                const WaySearchResult way =
-                    search(start, goal, {.WeightTenths = weight, .Observer = {}});
+                const WaySearchResult way = search(
+                    start, goal, {.WeightTenths = weight, .NodeLimit = 200'000, .Observer = {}});
                 ASSERT_EQ(way.Outcome, SearchOutcome::Found);
                 EXPECT_TRUE(Leads(start, way.Tiles, goal));
                 EXPECT_LE(static_cast<int>(way.Tiles.size()) * 10, shortest * weight);
