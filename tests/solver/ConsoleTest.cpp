@@ -262,13 +262,23 @@ TEST_F(ConsoleOnATerminal, AnInterruptionClearsTheLineAndTheEcho) {
     FScreen << "^C";
     console.Interrupted();
     EXPECT_EQ(Screen(), Lines{}) << "no line: the echo alone";
-    // The workers may report once more before the program ends: no line comes back.
+    // The workers may report once more before the program ends, and the work that the signal
+    // stops may say that it stopped: nothing comes back.
     FScreen.str("");
     Wait(2s);
     console.Tables(Building(4, 4, TableSet::Kind::Full, 0.6));
     console.BeginFile("a.qx");
     Wait(2s);
     console.Searching({44, 1, {}});
+    console.Message("a.qx: внутренняя ошибка: the work was asked to stop");
+    EXPECT_EQ(Written(), "");
+}
+
+// Off a terminal too, nothing is written once the program ends on a signal.
+TEST_F(ConsoleOnATerminal, NothingAfterAnInterruptionOffATerminal) {
+    Console console(FScreen, FScreen, Settings(false));
+    console.Interrupted();
+    console.Message("не удалось построить таблицы на будущее: the work was asked to stop");
     EXPECT_EQ(Written(), "");
 }
 

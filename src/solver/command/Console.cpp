@@ -51,6 +51,9 @@ Console::Console(std::ostream& out, std::ostream& err, ConsoleSettings settings)
 
 bool Console::Result(std::string_view text) {
     const std::lock_guard lock(FMutex);
+    if (FInterrupted) {
+        return true;
+    }
     ClearLine();
     errno = 0;
     FOut << text << std::flush;
@@ -68,6 +71,9 @@ void Console::Message(std::string_view text) {
 
 void Console::ErrorLines(std::string_view lines) {
     const std::lock_guard lock(FMutex);
+    if (FInterrupted) {
+        return;
+    }
     ClearLine();
     FErr << lines << std::flush;
 }
@@ -139,10 +145,11 @@ void Console::Tables(const TableWork& work) {
 }
 
 void Console::Interrupted() {
+    const std::lock_guard lock(FMutex);
+    FInterrupted = true;
     if (!FSettings.Terminal) {
         return;
     }
-    const std::lock_guard lock(FMutex);
     // The terminal echoes the key that sent the signal ("^C") where the cursor is: after the
     // line, or at the start of an empty one.
     constexpr std::size_t Echo = 2;
@@ -150,7 +157,6 @@ void Console::Interrupted() {
     FErr << "\r" << std::string(width, ' ') << "\r" << std::flush;
     FShown = false;
     FShownLine.clear();
-    FInterrupted = true;
 }
 
 std::chrono::steady_clock::time_point Console::Now() const {

@@ -42,10 +42,11 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
         [&console](const TableWork& work) { console.Tables(work); }, &pool,
         TableStore::MemoryBudget, StopToken(stop));
     // The signal ends the program without unwinding: nothing is left on the screen or in the
-    // cache half done.
+    // cache half done. The work under way is told to stop once the console is closed to what it
+    // would still say.
     const SignalWatch::CleanUp cleanUp(environment.Signals, [&console, &stop] {
-        stop.Raise();
         console.Interrupted();
+        stop.Raise();
         RemoveUnfinishedTableFiles();
     });
     const SolveContext context{
