@@ -3,6 +3,7 @@
 #include "SolverTestSupport.h"
 #include "base/BoardSizes.h"
 #include "base/WorkerPool.h"
+#include "search/WaySearch.h"
 #include "storage/TableStore.h"
 
 #include <filesystem>
@@ -47,6 +48,30 @@ TEST(SolveBoard, NearTheGoalWithoutAnyTable) {
         EXPECT_TRUE(std::filesystem::is_empty(folder.Path())) << name;
         EXPECT_EQ(tables.HeldBytes(), 0U) << name;
     }
+}
+
+// A budget of work in place of the time ends the short answer's searches at the same point of
+// their work on every run, however fast the machine: the same answer twice.
+TEST(SolveBoard, AWorkBudgetGivesTheSameAnswerEveryTime) {
+    TableStore tables(
+        {std::nullopt, test::SharedTableFolder()}, [](const StoreNote&) {}, {}, &ProcessWorkers());
+    const SolveContext context{tables, ProcessWorkers()};
+    std::mt19937 random(66);
+    const std::vector<std::int32_t> cells = test::RandomWalk(6, 6, 400, random).Values();
+    SolveBudget budget;
+    budget.Work = 100'000;
+    budget.Time = std::chrono::milliseconds(0); // not read: the work counts instead
+    const SolvedBoard first = SolveBoard(6, 6, cells, context, budget);
+    const SolvedBoard second = SolveBoard(6, 6, cells, context, budget);
+    ASSERT_EQ(first.Outcome, SolvedBoard::Verdict::Answered);
+    ASSERT_EQ(second.Outcome, SolvedBoard::Verdict::Answered);
+    EXPECT_EQ(first.Found.Tiles, second.Found.Tiles);
+    EXPECT_EQ(first.Found.LowerBound, second.Found.LowerBound);
+    EXPECT_FALSE(first.Found.Shortest());
+    // The search for a proof had its share of the work, not a share of no time at all: it got
+    // past the bound it started from.
+    const Position start(6, 6, cells);
+    EXPECT_GT(first.Found.LowerBound, ConflictEstimate(start, Position::Goal(6, 6)));
 }
 
 // An answer is shortest when its length reaches the bound that was proven: as long as it, as a
