@@ -1,5 +1,5 @@
-// The short answers of qx-solve for boards over 16 cells, as the command gives them (SolveBoard),
-// each replayed before it counts:
+// The short answers of qx-solve for boards over 16 cells, as the command gives them, through the
+// front door (SolveBoard), which replays each before it counts:
 //  - positions a few dozen moves from the goal on ten board sizes (short_walks.txt, made by
 //    qx_walk_truth), against their proven shortest lengths: the total length against the
 //    total shortest, the largest ratio, how many answers are proven shortest;
@@ -8,14 +8,13 @@
 //
 //   qx_short_bench [--count N] [--budget MS]
 //     N: how many of the 5 x 5 positions (all 50 by default); MS: the budget of each board
-//     (ShortAnswerBudget by default)
+//     (DefaultAnswerTime by default)
 #include "KorfFelner.h"
 #include "base/Solvability.h"
 #include "base/WorkerPool.h"
-#include "command/BoardSolver.h"
-#include "command/Replay.h"
 #include "short/FrameBoard.h"
-#include "tables/TableStore.h"
+#include "solve/SolveBoard.h"
+#include "storage/TableStore.h"
 
 #include <algorithm>
 #include <chrono>
@@ -54,12 +53,11 @@ struct Solved {
     bool Replays = false;
 };
 
-Solved Solve(const Board& board, const SolveContext& context) {
+Solved Solve(const Board& board, const SolveContext& context, const SolveBudget& budget) {
     const Clock::time_point start = Clock::now();
-    Solved solved{SolveBoard(board.Cols, board.Rows, board.Cells, context), 0, false};
-    solved.Seconds = Seconds(start);
-    const Replay replay = ReplayOnBoard(board.Cols, board.Rows, board.Cells, solved.Result.Tiles);
-    solved.Replays = replay.Legal && replay.Solved;
+    const SolvedBoard answered = SolveBoard(board.Cols, board.Rows, board.Cells, context, budget);
+    Solved solved{answered.Found, Seconds(start),
+                  answered.Outcome == SolvedBoard::Verdict::Answered};
     return solved;
 }
 
@@ -113,7 +111,7 @@ struct Tally {
         Length += length;
         Shortest += shortest;
         WorstRatio = std::max(WorstRatio, shortest > 0 ? length / shortest : 1.0);
-        Proven += solved.Result.Shortest ? 1 : 0;
+        Proven += solved.Result.Shortest() ? 1 : 0;
         Seconds += solved.Seconds;
         LongestTime = std::max(LongestTime, solved.Seconds);
     }
@@ -143,16 +141,18 @@ int main(int argc, char** argv) {
     }
     const fs::path folder = fs::temp_directory_path() / "qx-short-bench-tables";
     fs::create_directories(folder);
-    TableStore tables({std::nullopt, folder},
-                      [](const std::string& note) { std::fprintf(stderr, "%s\n", note.c_str()); });
-    SolveContext context{tables, ProcessWorkers()};
+    TableStore tables({std::nullopt, folder}, [](const StoreNote& note) {
+        std::fprintf(stderr, "a table file of no use: %s\n", note.Path.c_str());
+    });
+    const SolveContext context{tables, ProcessWorkers()};
+    SolveBudget each;
     if (budget >= 0) {
-        context.Budget = std::chrono::milliseconds(budget);
+        each.Time = std::chrono::milliseconds(budget);
     }
-    std::printf("budget per board: %lld ms\n", static_cast<long long>(context.Budget.count()));
+    std::printf("budget per board: %lld ms\n", static_cast<long long>(each.Time.count()));
 
     auto start = Clock::now();
-    tables.TablesFor(Shape(4, 4), LayoutFor(Shape(4, 4)).Patterns);
+    tables.TablesFor(TablesAnswering(4, 4));
     std::printf("4x4 tables ready: %.2f s\n", Seconds(start));
     start = Clock::now();
     StageTables(tables);
@@ -164,12 +164,12 @@ int main(int argc, char** argv) {
     std::map<std::string, Tally> bySize;
     Tally walks;
     for (const Board& board : ReadWalks(QX_SHORT_WALKS_FILE)) {
-        const Solved solved = Solve(board, context);
+        const Solved solved = Solve(board, context, each);
         allReplay = allReplay && solved.Replays;
         const auto length = static_cast<int>(solved.Result.Tiles.size());
         // Unmarked but longer than the shortest, or a stated bound above the shortest: false.
-        if ((solved.Result.Shortest && length != board.Shortest) ||
-            (!solved.Result.Shortest && solved.Result.LowerBound > board.Shortest)) {
+        if ((solved.Result.Shortest() && length != board.Shortest) ||
+            (!solved.Result.Shortest() && solved.Result.LowerBound > board.Shortest)) {
             noFalseClaim = false;
             std::printf("FALSE CLAIM on %s: %d moves, shortest %d, bound %d\n",
                         SizeName(board.Cols, board.Rows).c_str(), length, board.Shortest,
@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
     double ratios = 0;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         const auto& position = positions[i];
-        const Solved solved = Solve({5, 5, position.Cells, position.Shortest}, context);
+        const Solved solved = Solve({5, 5, position.Cells, position.Shortest}, context, each);
         allReplay = allReplay && solved.Replays;
         const auto length = static_cast<double>(solved.Result.Tiles.size());
         std::printf("%3zu %8zu %8d %7.3f %6d %10llu %8.3f%s\n", i + 1, solved.Result.Tiles.size(),
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     std::map<std::string, Tally> randomBySize;
     for (const auto& [cols, rows] : sizes) {
         const Board board = RandomBoard(cols, rows, random);
-        const Solved solved = Solve(board, context);
+        const Solved solved = Solve(board, context, each);
         allReplay = allReplay && solved.Replays;
         randomBySize[SizeName(cols, rows)].Add(solved, solved.Result.LowerBound);
     }

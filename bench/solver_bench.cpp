@@ -13,11 +13,12 @@
 //
 //   qx_solver_bench QX_SOLVE [--count N] [--others M]   N random 4 x 4 positions (100), M of
 //                                                       each other size (20)
+#include "CommandLaunch.h"
 #include "base/Solvability.h"
 #include "base/WorkerPool.h"
 #include "search/Heuristic.h"
-#include "search/Search.h"
-#include "tables/TableStore.h"
+#include "search/IterativeDeepening.h"
+#include "storage/TableStore.h"
 
 #include <algorithm>
 #include <array>
@@ -128,28 +129,18 @@ struct Child {
 Child StartCommand(const std::string& program, const std::vector<std::string>& args,
                    const fs::path& cache, const fs::path& output) {
     Child child{-1, Clock::now(), output};
-    std::vector<std::string> words{program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    std::string cacheVariable = "XDG_CACHE_HOME=" + cache.string();
-    std::vector<char*> envp{cacheVariable.data()};
+    std::vector<std::string> inherited;
     for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (!std::string_view(*variable).starts_with("XDG_CACHE_HOME=")) {
-            envp.push_back(*variable);
-        }
+        inherited.emplace_back(*variable);
     }
-    envp.push_back(nullptr);
+    const qx::bench::CommandLaunch launch(program, args, cache, inherited);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     child.Start = Clock::now();
-    if (posix_spawn(&child.Process, program.c_str(), &actions, nullptr, argv.data(), envp.data()) !=
-        0) {
+    if (posix_spawn(&child.Process, launch.Program(), &actions, nullptr, launch.Argv(),
+                    launch.Envp()) != 0) {
         child.Process = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -390,11 +381,11 @@ int main(int argc, char* argv[]) {
     std::printf("slowest 80-move position: %.3f s\n\n", slowest);
 
     // 2. The search in this process.
-    const std::function<void(const std::string&)> quiet = [](const std::string&) {};
+    const TableStore::NoteSink quiet = [](const StoreNote&) {};
     // Without a budget: the 4x4 heuristic stays leased while the other boards' tables come.
     TableStore tables({std::nullopt, cache / "qx"}, quiet, {}, &ProcessWorkers(),
                       std::numeric_limits<std::size_t>::max());
-    const Heuristic heuristic = HeuristicFor(tables, fifteen, LayoutFor(fifteen));
+    const Heuristic heuristic = HeuristicFor(tables, OwnTables(fifteen));
     std::printf("== the search, 4x4 tables: %.2f MiB in memory\n",
                 MiB(static_cast<double>(tables.HeldBytes())));
     WorkerPool all;
@@ -436,7 +427,7 @@ int main(int argc, char* argv[]) {
                     name.c_str(), rows, cols, build.Wall,
                     static_cast<double>(build.PeakKiB) / 1024.0,
                     MiB(static_cast<double>(FolderBytes(cache / "qx", name))));
-        const Heuristic other = HeuristicFor(tables, shape, LayoutFor(shape));
+        const Heuristic other = HeuristicFor(tables, OwnTables(shape));
         const Figures figures = SearchAll(other, positions, shared, false);
         const auto longest = std::max_element(figures.Lengths.begin(), figures.Lengths.end());
         double lengths = 0;

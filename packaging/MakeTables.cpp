@@ -1,12 +1,13 @@
-// Makes the 4×4 search tables that the package installs for qx-solve: the full set, found in or
-// built by the real builder into a cache folder (the one the solver's tests share, so that
-// neither builds them twice), then copied into the package's folder, which holds nothing else.
+// Makes the 4×4 search tables that the package installs for qx-solve: the set that answers 4×4
+// boards, found in or built by the real builder into a cache folder (the one the solver's tests
+// share, so that neither builds them twice), then copied into the package's folder, which holds
+// nothing else.
 //
 //   qx_make_tables PACKAGE_FOLDER CACHE_FOLDER
 #include "base/WorkerPool.h"
-#include "tables/TableFile.h"
-#include "tables/TableLayout.h"
-#include "tables/TableStore.h"
+#include "solve/SolveBoard.h"
+#include "storage/TableFile.h"
+#include "storage/TableStore.h"
 
 #include <exception>
 #include <filesystem>
@@ -24,20 +25,22 @@ int main(int argc, char* argv[]) {
     const fs::path package = argv[1];
     const fs::path cache = argv[2];
     try {
-        const Shape shape(4, 4);
-        const TableLayout layout = LayoutFor(shape);
+        const TableSet tables = TablesAnswering(4, 4);
         TableStore store(
-            {std::nullopt, cache}, [](const std::string& note) { std::cerr << note << "\n"; }, {},
-            &ProcessWorkers());
-        store.TablesFor(shape, layout.Patterns);
+            {std::nullopt, cache},
+            [](const StoreNote& note) {
+                std::cerr << "qx_make_tables: a table file of no use: " << note.Path << "\n";
+            },
+            {}, &ProcessWorkers());
+        store.TablesFor(tables);
         if (!store.Keeps()) {
             std::cerr << "qx_make_tables: the tables could not be written to " << cache << "\n";
             return 1;
         }
         fs::remove_all(package);
         fs::create_directories(package);
-        for (const auto& tiles : layout.Patterns) {
-            const std::string name = TableFileName(shape, tiles);
+        for (const auto& tiles : tables.Layout.Patterns) {
+            const std::string name = TableFileName(tables.Board, tiles);
             fs::copy_file(cache / name, package / name);
             fs::permissions(package / name, fs::perms::owner_read | fs::perms::owner_write |
                                                 fs::perms::group_read | fs::perms::others_read);

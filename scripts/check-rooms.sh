@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Checks the rooms of the solver (src/solver/<room>/): each file includes headers of its own
 # room and of the rooms below it only, and no two units (a header with its source file) depend
-# on each other, directly or through others. Prints each fault and fails when there is one.
+# on each other, directly or through others; the system's own headers (POSIX's unistd.h, fcntl.h,
+# sys/...) are included by the platform units alone, the files named *Posix.cpp, each behind a
+# plain header that another system's unit can serve too. Prints each fault and fails when there
+# is one.
 set -euo pipefail
 solver="$(cd "$(dirname "${BASH_SOURCE[0]}")/../src/solver" && pwd)"
-rooms=(base tables search short command) # from the ground up
+rooms=(base tables storage search short solve command) # from the ground up
 
 level_of() {
     local i
@@ -27,6 +30,16 @@ for file in */*.h */*.cpp; do
         continue
     fi
     unit="${file%.*}"
+    case "$file" in
+    *Posix.cpp) ;;
+    *)
+        while read -r system; do
+            [ -n "$system" ] || continue
+            echo "$file includes <$system>: the system's headers belong to a *Posix.cpp unit"
+            faults=$((faults + 1))
+        done < <(sed -n -E 's/^#include <((unistd|fcntl|pthread|malloc|poll|pty|spawn|dirent|termios|dlfcn|signal)\.h|sys\/[^>]*)>.*/\1/p' "$file")
+        ;;
+    esac
     while read -r included; do
         [ -n "$included" ] || continue
         case "$included" in
@@ -56,4 +69,5 @@ if [ "$faults" -gt 0 ]; then
     echo "$faults fault(s) in the solver's rooms"
     exit 1
 fi
-echo "solver rooms: every include runs down or within a room; no loop between units"
+echo "solver rooms: every include runs down or within a room; no loop between units; the" \
+    "system's headers in the platform units only"

@@ -40,7 +40,8 @@ echo "==== the solver's threads under ThreadSanitizer, built with clang"
 qx_configure "$QX_ROOT/build-tsan" RelWithDebInfo -DCMAKE_CXX_COMPILER="$(command -v clang++)" \
     -DBUILD_TESTING=ON -DQX_WERROR=ON -DQX_TSAN=ON -DQX_SOLVER_TEST_TABLES="$solver_tables"
 cmake --build build-tsan --target qx_solver_tests --parallel "$jobs"
-threaded_tests="WorkerPool.*:BuildPatternTable.*:TableStore.*:SolveOptimally.SharedAmongWorkersAsAlone"
+threaded_tests="WorkerPool.*:RunClaims.*:BuildPatternTable.*:TableStore.*"
+threaded_tests+=":SolveOptimally.SharedAmongWorkersAsAlone"
 threaded_tests+=":SolveOptimally.ObserverHearsEachBoundAsItsIterationStarts"
 threaded_tests+=":SolveOptimally.GivesUpAtItsNodeLimit:SolveOptimally.GivesUpOnAStopRequest"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" QX_SOLVER_TEST_TABLES="$solver_tables" \

@@ -47,7 +47,7 @@ TGameFileDialog::TGameFileDialog(QWidget* parent, const QString& name, const QSt
     setOption(QFileDialog::HideNameFilterDetails);
     setAcceptMode(mode);
     setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    setDefaultSuffix(QStringLiteral("qx"));
+    setDefaultSuffix(texts::GameFileExtension());
     setNameFilters(texts::GameFileFilters());
     setDirectory(QDir::currentPath());
     setSizeGripEnabled(true);

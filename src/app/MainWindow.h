@@ -1,11 +1,10 @@
 #pragma once
 
 #include "Board.h"
+#include "GameSession.h"
 #include "Records.h"
 
 #include <QMainWindow>
-#include <cstdint>
-#include <functional>
 #include <memory>
 
 class QPainter;
@@ -16,40 +15,41 @@ class TMainWindow;
 
 namespace qx::app {
 
-class TGameFileDialog;
+class WindowFrontEnd;
 
 // The game's one window: the board below a menu bar that also shows the move counter.
-// It owns the game state for the whole run; every action enters through one of its
-// handlers, which apply the game's rules and repaint.
+// It owns the game session for the whole run; every action enters through one of its
+// handlers, which hand it to the session, and the session's requests come back through the
+// window's front end as its dialogs, message boxes and repaints.
 class TMainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     // The clock seeds each new game's shuffle with the calendar time in whole seconds.
-    using Clock = std::function<std::int64_t()>;
+    using Clock = GameSession::Clock;
 
     explicit TMainWindow(QWidget* parent = nullptr);
     ~TMainWindow() override;
 
-    int Cols() const { return FBoard.Cols(); }
-    int Rows() const { return FBoard.Rows(); }
-    int CellSize() const { return FCellSize; }
-    int EmptyX() const { return FBoard.EmptyX(); }
-    int EmptyY() const { return FBoard.EmptyY(); }
-    int Moves() const { return FBoard.Moves(); }
-    const Board& GameBoard() const { return FBoard; }
+    int Cols() const { return GameBoard().Cols(); }
+    int Rows() const { return GameBoard().Rows(); }
+    int CellSize() const { return GameSession::CellSize; }
+    int EmptyX() const { return GameBoard().EmptyX(); }
+    int EmptyY() const { return GameBoard().EmptyY(); }
+    int Moves() const { return GameBoard().Moves(); }
+    const Board& GameBoard() const { return FSession->GameBoard(); }
 
-    void SetCols(int value);
-    void SetRows(int value);
-    void SetMoves(int value);
-    void SetEmptyX(int value) { FBoard.SetEmptyX(value); }
-    void SetEmptyY(int value) { FBoard.SetEmptyY(value); }
+    void SetCols(int value) { FSession->SetCols(value); }
+    void SetRows(int value) { FSession->SetRows(value); }
+    void SetMoves(int value) { FSession->SetMoves(value); }
+    void SetEmptyX(int value) { FSession->SetEmptyX(value); }
+    void SetEmptyY(int value) { FSession->SetEmptyY(value); }
     // Writes one cell of the table directly, as a loaded game does.
-    void SetCell(int row, int col, int value) { FBoard.SetCell(row, col, value); }
+    void SetCell(int row, int col, int value) { FSession->SetCell(row, col, value); }
 
-    void NewGame();
-    bool MoveEmpty(TMoveDir dir) { return FBoard.MoveEmpty(dir); }
-    bool IsSolved() const { return FBoard.IsSolved(); }
+    void NewGame() { FSession->NewGame(); }
+    bool MoveEmpty(TMoveDir dir) { return FSession->MoveEmpty(dir); }
+    bool IsSolved() const { return GameBoard().IsSolved(); }
 
     void SetClock(Clock clock);
 
@@ -69,7 +69,7 @@ public:
     int LoadRecords();
     void SaveRecords();
     void AskName(const QString& PromptText, QString& PlayerName);
-    const TRecordsTable& Records() const { return FRecords; }
+    const TRecordsTable& Records() const { return FSession->Records(); }
 
     // Repaints the whole client area at once.
     void Repaint();
@@ -83,17 +83,10 @@ private:
     void DrawCell(QPainter& canvas, int col, int row);
     void OnMouseDown(Qt::MouseButton button, int x, int y);
 
-    // The two file dialogs are made at the first save or load and then kept, so that they
-    // remember their folder; making them costs more than the rest of start-up.
-    void CreateGameDialogs();
-    TGameFileDialog* SaveGameDialog = nullptr;
-    TGameFileDialog* LoadGameDialog = nullptr;
-
     std::unique_ptr<Ui::TMainWindow> ui;
-    Clock FClock;
-    Board FBoard;
-    int FCellSize = 0;
-    TRecordsTable FRecords;
+    // Made once the menu bar exists, since the session shows its counter from the start.
+    std::unique_ptr<WindowFrontEnd> FFrontEnd;
+    std::unique_ptr<GameSession> FSession;
 };
 
 } // namespace qx::app

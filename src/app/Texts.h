@@ -1,50 +1,37 @@
 #pragma once
 
+#include "GameTexts.h"
 #include "Plural.h"
 
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <string_view>
 
-// Every text that the program's own code shows to the player. The texts of the stored layouts
-// (.ui) stay there, and the congratulation is built by the records rules.
+// Every text that the window's own code shows to the player: the texts shared with every front
+// end of the game (GameTexts.h) as Qt strings, and those of the Qt dialogs alone. The texts of
+// the stored layouts (.ui) stay there; the game session hands over the texts of its messages.
 namespace qx::app::texts {
 
-inline QString ErrorCaption() {
-    return QStringLiteral("Ошибка");
-}
-inline QString CannotOpenFile() {
-    return QStringLiteral("Не удалось открыть файл");
-}
-inline QString CannotCreateFile() {
-    return QStringLiteral("Не удалось создать файл");
-}
-inline QString DamagedFile() {
-    return QStringLiteral("Файл повреждён или имеет неверный формат");
-}
-
-inline QString VictoryCaption() {
-    return QStringLiteral("Победа");
-}
-// The name under which a result is stored when the name box is left empty.
-inline QString AnonymousName() {
-    return QStringLiteral("Аноним");
-}
-// One line of the records list.
-inline QString RecordLine(const QString& name, int moves) {
-    // Both in one pass, so that a "%1" in a name stays as it is.
-    return QStringLiteral("%1 - %2").arg(name, QString::number(moves));
+inline QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 inline QString SaveGameTitle() {
-    return QStringLiteral("Сохранение игры");
+    return FromUtf8(qx::texts::SaveGameTitle);
 }
 inline QString LoadGameTitle() {
-    return QStringLiteral("Загрузка игры");
+    return FromUtf8(qx::texts::LoadGameTitle);
 }
+inline QString GameFileExtension() {
+    return FromUtf8(qx::texts::GameFileExtension);
+}
+// Qt's pattern of every file is "*".
 inline QStringList GameFileFilters() {
-    return {QStringLiteral("Игры qx (*.qx)"), QStringLiteral("Все файлы (*)")};
+    return {FromUtf8(qx::texts::GameFilesFilterName) + QStringLiteral(" (") +
+                FromUtf8(qx::texts::GameFilesPattern) + QLatin1Char(')'),
+            FromUtf8(qx::texts::AllFilesFilterName) + QStringLiteral(" (*)")};
 }
 // The size of a file in the list of the file dialogs: «1 байт», «77 байтов», «1,5 кБ».
 inline QString FileSize(qint64 bytes) {
@@ -59,21 +46,16 @@ inline QString CannotWriteChosenFile(const QString& fileName) {
 }
 
 inline QString Rules() {
-    return QStringLiteral(
-        "Правила игры просты. 15 из 16 игровых ячеек заняты фишками с номерами, и одна "
-        "свободна. Игрок может передвинуть любую из фишек, соседствующих со свободным полем, на "
-        "него (фишка, расположенная по диагонали от свободной ячейки, не считается соседней). "
-        "Для того, чтобы передвинуть фишку, нужно щёлкнуть по ней мышью. Чтобы выиграть, игрок "
-        "должен такими перемещениями перевести исходную ситуацию в такую:");
+    return FromUtf8(qx::texts::Rules);
 }
 inline QString HomepageLine(const QString& homepage) {
-    return QStringLiteral("Адрес Интернете: ") + homepage;
+    return FromUtf8(qx::texts::HomepagePrefix) + homepage;
 }
 inline QString AuthorEmailLine(const QString& email) {
-    return QStringLiteral("E-mail автора: ") + email;
+    return FromUtf8(qx::texts::AuthorEmailPrefix) + email;
 }
 inline QString VersionLine(const QString& version) {
-    return QStringLiteral("Версия ") + version;
+    return FromUtf8(qx::texts::VersionPrefix) + version;
 }
 
 } // namespace qx::app::texts

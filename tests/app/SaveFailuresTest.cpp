@@ -3,6 +3,7 @@
 // written whole, and both say so.
 #include "MainWindow.h"
 #include "SavedGame.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordsFiles.h"
 #include "support/SavedGameBytes.h"
 #include "support/Unprivileged.h"
@@ -15,15 +16,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#if defined(Q_OS_UNIX)
-#include <sys/resource.h>
-#endif
 
 namespace qx::app {
 namespace {
@@ -59,32 +55,6 @@ struct SaveCase {
 
     friend void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
 };
-
-#if defined(Q_OS_UNIX)
-// A file size limit makes every write past it fail, as a full disk does.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limit = previous;
-        limit.rlim_cur = bytes;
-        applied = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool applied = false;
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = nullptr;
-};
-#endif
 
 // Takes write permission away from a file or a folder for its lifetime.
 class WriteProtection {
@@ -196,7 +166,7 @@ void BothSavers::SaveAndCheck() {
 
     if (c.obstacle == Obstacle::CutWrite) {
 #if defined(Q_OS_UNIX)
-        FileSizeLimit limit(20);
+        test::FileSizeLimit limit(20);
         ASSERT_TRUE(limit.applied);
         Save();
 #else

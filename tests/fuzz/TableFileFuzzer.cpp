@@ -6,8 +6,8 @@
 #include "FuzzedFile.h"
 #include "Outcomes.h"
 #include "Require.h"
-#include "tables/TableFile.h"
-#include "tables/TableFileReading.h"
+#include "storage/TableFile.h"
+#include "storage/TableFileReading.h"
 
 #include <algorithm>
 #include <array>

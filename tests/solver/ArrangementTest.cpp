@@ -1,24 +1,27 @@
-#include "command/Arrangement.h"
-
 #include "base/Solvability.h"
+#include "command/Texts.h"
+#include "solve/BoardCheck.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace qx::solver {
 namespace {
 
-SavedGame Game(int cols, int rows, std::vector<std::int32_t> cells) {
-    SavedGame game;
-    game.Cols = cols;
-    game.Rows = rows;
-    game.Cells = std::move(cells);
-    return game;
+struct Board {
+    int Cols = 0;
+    int Rows = 0;
+    std::vector<std::int32_t> Cells;
+};
+
+Board Game(int cols, int rows, std::vector<std::int32_t> cells) {
+    return {cols, rows, std::move(cells)};
 }
 
 TEST(ArrangementProblems, SaysWhatKeepsTheCellsFromBeingABoard) {
     struct Case {
         const char* name;
-        SavedGame game;
+        Board game;
         const char* problems; // empty: a board
     };
     const std::vector<Case> cases = {
@@ -47,7 +50,9 @@ TEST(ArrangementProblems, SaysWhatKeepsTheCellsFromBeingABoard) {
          "пределов; нет фишки 1"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ArrangementProblems(c.game), c.problems) << c.name;
+        const ArrangementFaults faults = CheckArrangement(c.game.Cells);
+        EXPECT_EQ(faults.Any(), *c.problems != '\0') << c.name;
+        EXPECT_EQ(texts::ArrangementProblems(faults, c.game.Cols), c.problems) << c.name;
     }
 }
 
@@ -86,6 +91,9 @@ TEST(IsSolvable, ParityOnBoardsOfTwoRowsAndColumnsOrderOnLines) {
          false},
         {"line in order", 5, 1, {1, 0, 2, 3, 4}, true},
         {"line out of order", 1, 5, {1, 3, 2, 4, 0}, false},
+        // The parity of these is that of a solvable arrangement: on a line it does not count.
+        {"row out of order, of the parity of a solvable one", 5, 1, {0, 1, 3, 4, 2}, false},
+        {"column out of order, of the parity of a solvable one", 1, 5, {0, 1, 3, 4, 2}, false},
         {"single cell", 1, 1, {0}, true},
     };
     for (const Case& c : cases) {

@@ -92,12 +92,12 @@ TEST_F(ConsoleOnATerminal, AMessageClearsTheLineWhichThenComesBack) {
         << "a result clears the line too";
 }
 
-TableWork Building(int cols, int rows, TableWork::Set set, double share, bool over = false) {
+TableWork Building(int cols, int rows, TableSet::Kind set, double share, bool over = false) {
     return {Shape(cols, rows), set, TableWork::Doing::Building, share, over};
 }
 
 TableWork Waiting(int cols, int rows, bool over = false) {
-    return {Shape(cols, rows), TableWork::Set::Only, TableWork::Doing::Waiting, 0, over};
+    return {Shape(cols, rows), TableSet::Kind::Only, TableWork::Doing::Waiting, 0, over};
 }
 
 // Each build and each wait has a line of its own, which says which tables it is for and goes
@@ -106,27 +106,27 @@ TableWork Waiting(int cols, int rows, bool over = false) {
 TEST_F(ConsoleOnATerminal, EachBuildAndWaitHasItsOwnLineWhichGoesWhenItEnds) {
     Console console(FScreen, FScreen, Settings());
     console.BeginFile("a.qx");
-    console.Tables(Building(4, 4, TableWork::Set::Quick, 0.0));
+    console.Tables(Building(4, 4, TableSet::Kind::Quick, 0.0));
     Wait(1500ms);
-    console.Tables(Building(4, 4, TableWork::Set::Quick, 0.301));
+    console.Tables(Building(4, 4, TableSet::Kind::Quick, 0.301));
     EXPECT_EQ(Screen(), Lines{"qx-solve: построение быстрых таблиц для доски 4×4: 30 %, 1 с"});
     Wait(1s);
-    console.Tables(Building(4, 4, TableWork::Set::Quick, 0.2));
+    console.Tables(Building(4, 4, TableSet::Kind::Quick, 0.2));
     EXPECT_EQ(Occurrences(Written(), "20 %"), 0U);
-    console.Tables(Building(4, 4, TableWork::Set::Quick, 0.999999999));
+    console.Tables(Building(4, 4, TableSet::Kind::Quick, 0.999999999));
     EXPECT_EQ(Screen(), Lines{"qx-solve: построение быстрых таблиц для доски 4×4: 100 %, 2 с"})
         << "a sum of shares a hair below 1 is the end";
-    console.Tables(Building(4, 4, TableWork::Set::Quick, 1.0, true));
+    console.Tables(Building(4, 4, TableSet::Kind::Quick, 1.0, true));
     EXPECT_EQ(Screen(), Lines{}) << "the build is over";
     console.EndFile();
     EXPECT_TRUE(console.Result("a.qx: 40 ходов\n1 2\n"));
 
-    console.Tables(Building(4, 4, TableWork::Set::Full, 0.0));
+    console.Tables(Building(4, 4, TableSet::Kind::Full, 0.0));
     Wait(22s);
-    console.Tables(Building(4, 4, TableWork::Set::Full, 0.37));
+    console.Tables(Building(4, 4, TableSet::Kind::Full, 0.37));
     EXPECT_EQ(Screen(), (Lines{"a.qx: 40 ходов", "1 2",
                                "qx-solve: построение полных таблиц для доски 4×4: 37 %, 22 с"}));
-    console.Tables(Building(4, 4, TableWork::Set::Full, 1.0, true));
+    console.Tables(Building(4, 4, TableSet::Kind::Full, 1.0, true));
     EXPECT_EQ(Screen(), (Lines{"a.qx: 40 ходов", "1 2"}));
 
     console.Tables(Waiting(3, 3));
@@ -137,21 +137,21 @@ TEST_F(ConsoleOnATerminal, EachBuildAndWaitHasItsOwnLineWhichGoesWhenItEnds) {
     console.Tables(Waiting(3, 3));
     EXPECT_EQ(Screen().back(), "qx-solve: ожидание таблиц для доски 3×3 от другого запуска: 2 с");
     console.Tables(Waiting(3, 3, true));
-    console.Tables(Building(3, 2, TableWork::Set::Only, 0.0));
+    console.Tables(Building(3, 2, TableSet::Kind::Only, 0.0));
     Wait(1s);
-    console.Tables(Building(3, 2, TableWork::Set::Only, 0.5));
+    console.Tables(Building(3, 2, TableSet::Kind::Only, 0.5));
     EXPECT_EQ(Screen().back(), "qx-solve: построение таблиц для досок 3×2 и 2×3: 50 %, 1 с");
-    console.Tables(Building(3, 2, TableWork::Set::Only, 1.0, true));
+    console.Tables(Building(3, 2, TableSet::Kind::Only, 1.0, true));
     EXPECT_EQ(Screen(), (Lines{"a.qx: 40 ходов", "1 2"}));
 }
 
 TEST_F(ConsoleOnATerminal, AQuickBuildShowsNothing) {
     Console console(FScreen, FScreen, Settings());
-    console.Tables(Building(2, 3, TableWork::Set::Only, 0.0));
+    console.Tables(Building(2, 3, TableSet::Kind::Only, 0.0));
     Wait(400ms);
-    console.Tables(Building(2, 3, TableWork::Set::Only, 0.5));
+    console.Tables(Building(2, 3, TableSet::Kind::Only, 0.5));
     Wait(400ms);
-    console.Tables(Building(2, 3, TableWork::Set::Only, 1.0, true));
+    console.Tables(Building(2, 3, TableSet::Kind::Only, 1.0, true));
     EXPECT_EQ(Written(), "");
 }
 
@@ -160,17 +160,17 @@ TEST_F(ConsoleOnATerminal, AQuickBuildShowsNothing) {
 TEST_F(ConsoleOnATerminal, ASearchCountsItsOwnTimeAndAShortAnswerItsStage) {
     Console console(FScreen, FScreen, Settings());
     console.BeginFile("a.qx");
-    console.Tables(Building(4, 4, TableWork::Set::Full, 0.0));
+    console.Tables(Building(4, 4, TableSet::Kind::Full, 0.0));
     Wait(19s);
-    console.Tables(Building(4, 4, TableWork::Set::Full, 1.0, true));
+    console.Tables(Building(4, 4, TableSet::Kind::Full, 1.0, true));
     console.Searching({48, 10, {}});
     EXPECT_EQ(Screen(), Lines{}) << "the search has only begun";
     Wait(2s);
     console.Searching({48, 20, {}});
     EXPECT_EQ(Screen(), Lines{"qx-solve: a.qx: поиск, ходов не меньше 48, 2 с"});
     Wait(1s);
-    console.Searching({55, 30, "рамка доски 5×5"});
-    EXPECT_EQ(Screen(), Lines{"qx-solve: a.qx: рамка доски 5×5, 3 с"});
+    console.Searching({55, 30, AnswerStage::InStages});
+    EXPECT_EQ(Screen(), Lines{"qx-solve: a.qx: решение по частям, 3 с"});
 }
 
 // Seconds after the minutes always take two digits.
@@ -193,9 +193,9 @@ TEST_F(ConsoleOnATerminal, NothingOfItWhenErrorsDoNotGoToATerminal) {
     Console console(FScreen, FScreen, Settings(false));
     console.BeginFile("a.qx");
     Wait(5s);
-    console.Tables(Building(4, 4, TableWork::Set::Full, 0.5));
+    console.Tables(Building(4, 4, TableSet::Kind::Full, 0.5));
     console.Searching({40, 1, {}});
-    console.Tables(Building(4, 4, TableWork::Set::Full, 1.0, true));
+    console.Tables(Building(4, 4, TableSet::Kind::Full, 1.0, true));
     console.EndFile();
     EXPECT_EQ(Written(), "");
     EXPECT_TRUE(console.Result("a.qx: 1 ход\n15\n"));
@@ -226,9 +226,9 @@ TEST_F(ConsoleOnATerminal, TheLineFitsTheTerminal) {
         FScreen.str("");
         Console console(FScreen, FScreen, Settings(true, c.columns));
         if (c.file.empty()) {
-            console.Tables(Building(4, 4, TableWork::Set::Full, 0.0));
+            console.Tables(Building(4, 4, TableSet::Kind::Full, 0.0));
             Wait(3s);
-            console.Tables(Building(4, 4, TableWork::Set::Full, 0.37));
+            console.Tables(Building(4, 4, TableSet::Kind::Full, 0.37));
         } else {
             console.BeginFile(c.file);
             Wait(3s);
@@ -251,9 +251,9 @@ TEST_F(ConsoleOnATerminal, ANameIsShownEscaped) {
 // On a signal the line goes, and so does the "^C" the terminal echoed after it.
 TEST_F(ConsoleOnATerminal, AnInterruptionClearsTheLineAndTheEcho) {
     Console console(FScreen, FScreen, Settings());
-    console.Tables(Building(4, 4, TableWork::Set::Full, 0.0));
+    console.Tables(Building(4, 4, TableSet::Kind::Full, 0.0));
     Wait(2s);
-    console.Tables(Building(4, 4, TableWork::Set::Full, 0.55));
+    console.Tables(Building(4, 4, TableSet::Kind::Full, 0.55));
     FScreen << "^C";
     EXPECT_EQ(Screen(), Lines{"qx-solve: построение полных таблиц для доски 4×4: 55 %, 2 с^C"});
     console.Interrupted();
@@ -262,13 +262,23 @@ TEST_F(ConsoleOnATerminal, AnInterruptionClearsTheLineAndTheEcho) {
     FScreen << "^C";
     console.Interrupted();
     EXPECT_EQ(Screen(), Lines{}) << "no line: the echo alone";
-    // The workers may report once more before the program ends: no line comes back.
+    // The workers may report once more before the program ends, and the work that the signal
+    // stops may say that it stopped: nothing comes back.
     FScreen.str("");
     Wait(2s);
-    console.Tables(Building(4, 4, TableWork::Set::Full, 0.6));
+    console.Tables(Building(4, 4, TableSet::Kind::Full, 0.6));
     console.BeginFile("a.qx");
     Wait(2s);
     console.Searching({44, 1, {}});
+    console.Message("a.qx: внутренняя ошибка: the work was asked to stop");
+    EXPECT_EQ(Written(), "");
+}
+
+// Off a terminal too, nothing is written once the program ends on a signal.
+TEST_F(ConsoleOnATerminal, NothingAfterAnInterruptionOffATerminal) {
+    Console console(FScreen, FScreen, Settings(false));
+    console.Interrupted();
+    console.Message("не удалось построить таблицы на будущее: the work was asked to stop");
     EXPECT_EQ(Written(), "");
 }
 

@@ -4,7 +4,7 @@
 
 #include "ProgramRunning.h"
 #include "SolverTestSupport.h"
-#include "tables/TableFile.h"
+#include "storage/TableFile.h"
 
 #include <filesystem>
 #include <fstream>

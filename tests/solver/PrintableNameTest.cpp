@@ -1,4 +1,4 @@
-#include "base/PrintableName.h"
+#include "command/PrintableName.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -4,9 +4,9 @@
 #include "ProgramRunning.h"
 #include "SolverTestSupport.h"
 #include "TerminalScreen.h"
+#include "storage/TableFile.h"
+#include "storage/TableFileWriting.h"
 #include "support/SavedGameBytes.h"
-#include "tables/TableFile.h"
-#include "tables/TableFileWriting.h"
 
 #include <algorithm>
 #include <array>
@@ -122,7 +122,8 @@ TEST_F(ProgramRun, WithoutATerminalNothingButResultsAndMessages) {
     EXPECT_EQ(run->Err(), "");
 }
 
-// "-" names standard input, as in other tools, even after "--".
+// "-" names standard input, as in other tools, even after "--"; a second "-" reads on where the
+// first left it, at its end here: standard input stays open.
 TEST_F(ProgramRun, ADashIsStandardInput) {
     const qx::test::Bytes bytes = qx::test::File(4, {2, 5, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 9});
     const std::string game(bytes.begin(), bytes.end());
@@ -132,6 +133,10 @@ TEST_F(ProgramRun, ADashIsStandardInput) {
         EXPECT_EQ(run->Out(), "-: 1 ход\n9\n");
         EXPECT_EQ(run->Err(), "");
     }
+    const auto twice = Start({"-", "-"}, Cache(), Output::Pipes, game);
+    EXPECT_EQ(twice->Finish(), 2);
+    EXPECT_EQ(twice->Out(), "-: 1 ход\n9\n");
+    EXPECT_EQ(twice->Err(), "qx-solve: -: Файл повреждён или имеет неверный формат: файл пуст\n");
     const auto empty = Start({"-"}, Cache());
     EXPECT_EQ(empty->Finish(), 2);
     EXPECT_EQ(empty->Err(), "qx-solve: -: Файл повреждён или имеет неверный формат: файл пуст\n");
@@ -204,13 +209,13 @@ TEST_F(ProgramRun, ARunWaitsForAnotherAndGoesOnWhenTheOtherIsKilled) {
 // leaves no temporary file.
 TEST_F(ProgramRun, AFirst4x4RunShowsTheFullBuildAfterTheAnswerUntilInterrupted) {
     const Shape shape(4, 4);
-    const auto quick = QuickLayoutFor(shape);
+    const auto quick = QuickTables(shape);
     ASSERT_TRUE(quick.has_value());
     std::mt19937 random(1616);
     const Cells cells = test::RandomPosition(shape, random);
     const std::string file = Put("a.qx", shape, cells);
     const std::string answer = test::ShortestAnswer(file, shape, cells);
-    test::SharedHeuristic(shape, *quick);
+    test::SharedHeuristic(*quick);
     struct Case {
         const char* name;
         std::function<void(test::ProgramRun&)> interrupt;
@@ -223,7 +228,7 @@ TEST_F(ProgramRun, AFirst4x4RunShowsTheFullBuildAfterTheAnswerUntilInterrupted) 
     for (const Case& c : cases) {
         fs::remove_all(Cache());
         fs::create_directories(Tables());
-        for (const auto& tiles : quick->Patterns) {
+        for (const auto& tiles : quick->Layout.Patterns) {
             const std::string name = TableFileName(shape, tiles);
             fs::create_symlink(test::SharedTableFolder() / name, Tables() / name);
         }

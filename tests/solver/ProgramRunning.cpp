@@ -1,6 +1,7 @@
 #include "ProgramRunning.h"
 
-#include "tables/TableLock.h"
+#include "CommandLaunch.h"
+#include "storage/TableLock.h"
 
 #include <array>
 #include <cerrno>
@@ -38,19 +39,9 @@ void ReadAll(int descriptor, std::string& text) {
     }
 }
 
-// Runs `program` with `args` and no other environment than its cache folder.
-[[noreturn]] void Exec(const std::string& program, const std::vector<std::string>& args,
-                       const std::filesystem::path& cache) {
-    std::vector<std::string> strings{program};
-    strings.insert(strings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : strings) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    std::string variable = "XDG_CACHE_HOME=" + cache.string();
-    std::vector<char*> envp{variable.data(), nullptr};
-    ::execve(program.c_str(), argv.data(), envp.data());
+// Runs the program of `launch`, made before the fork, as it says.
+[[noreturn]] void Exec(const bench::CommandLaunch& launch) {
+    ::execve(launch.Program(), launch.Argv(), launch.Envp());
     ::_exit(127);
 }
 
@@ -68,6 +59,8 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
         throw std::runtime_error("input too large");
     }
     ::close(in[1]);
+    // No other environment than its cache folder.
+    const bench::CommandLaunch launch(program, args, cache);
     if (output == Output::Terminal) {
         winsize size{};
         size.ws_row = 24;
@@ -75,7 +68,7 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
         FChild = ::forkpty(&FOutChannel, nullptr, nullptr, &size);
         if (FChild == 0) {
             ::dup2(in[0], STDIN_FILENO);
-            Exec(program, args, cache);
+            Exec(launch);
         }
         ::close(in[0]);
         return;
@@ -100,7 +93,7 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
         }
         ::close(out[0]);
         ::close(err[0]);
-        Exec(program, args, cache);
+        Exec(launch);
     }
     ::close(in[0]);
     ::close(out[1]);

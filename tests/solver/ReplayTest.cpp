@@ -1,4 +1,4 @@
-#include "command/Replay.h"
+#include "solve/Replay.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,8 +1,7 @@
-#include "search/Search.h"
-
 #include "SolverTestSupport.h"
+#include "base/StopRequest.h"
 #include "base/WorkerPool.h"
-#include "tables/TableStore.h"
+#include "search/IterativeDeepening.h"
 
 #include <algorithm>
 #include <deque>
@@ -451,17 +450,19 @@ TEST(SolveOptimally, NodeLimitAtItsExactCount) {
     }
 }
 
-// A stop requested of the pool, here as the first iteration starts, makes the search give up,
-// alone or shared.
+// A stop request, here raised as the first iteration starts, makes the search give up, alone or
+// shared.
 TEST(SolveOptimally, GivesUpOnAStopRequest) {
     const Shape shape(4, 4);
     std::mt19937 random(6606);
     const Cells cells = test::RandomPosition(shape, random);
     for (const unsigned workers : {1U, 2U}) {
         WorkerPool pool(workers);
+        StopRequest stop;
         SearchSettings settings;
         settings.Pool = &pool;
-        settings.Observer = [&](const SearchStatus& /*status*/) { pool.RequestStop(); };
+        settings.Stop = StopToken(stop);
+        settings.Observer = [&](const SearchStatus& /*status*/) { stop.Raise(); };
         const Solution stopped = SolveOptimally(SharedHeuristic(shape), cells, settings);
         EXPECT_EQ(stopped.Outcome, SearchOutcome::GaveUp) << workers << " workers";
         EXPECT_TRUE(stopped.Tiles.empty());

@@ -11,9 +11,10 @@ namespace {
 TEST(SharedTables, Build) {
     for (const auto& [cols, rows] : {std::pair{4, 4}, {5, 3}, {7, 2}, {8, 2}}) {
         const Shape shape(cols, rows);
-        EXPECT_EQ(test::SharedHeuristic(shape).Tables().size(), LayoutFor(shape).Patterns.size());
-        if (const auto quick = QuickLayoutFor(shape)) {
-            EXPECT_EQ(test::SharedHeuristic(shape, *quick).Tables().size(), quick->Patterns.size());
+        EXPECT_EQ(test::SharedHeuristic(shape).Tables().size(),
+                  OwnTables(shape).Layout.Patterns.size());
+        if (const auto quick = QuickTables(shape)) {
+            EXPECT_EQ(test::SharedHeuristic(*quick).Tables().size(), quick->Layout.Patterns.size());
         }
     }
 }

@@ -3,12 +3,11 @@
 #include "SolverTestSupport.h"
 #include "TerminalScreen.h"
 #include "base/BoardSizes.h"
-#include "command/BoardSolver.h"
-#include "command/CommandLine.h"
 #include "command/SolverVersion.h"
+#include "command/Texts.h"
+#include "storage/TableFile.h"
+#include "storage/TableStore.h"
 #include "support/SavedGameBytes.h"
-#include "tables/TableFile.h"
-#include "tables/TableStore.h"
 
 #include <algorithm>
 #include <csignal>
@@ -55,15 +54,28 @@ const Bytes Goal2x3 = Game(2, 3, {1, 2, 3, 4, 5, 0});
 // A tall board is searched in its wide form, with the tables of that form.
 const char* const Table2x3 = "3x2-1.2.3.4.5.tbl";
 
-// Answers as SolveBoard does, once the tables of the board have been asked for as a search
+// Answers as AnswerBoard does, once the tables of the board have been asked for as a search
 // that needs them asks: the tests of the cache do not hang on which boards are easy enough to
 // be answered without tables.
-Answer WithTables(int cols, int rows, std::span<const std::int32_t> cells,
-                  const SolveContext& context) {
-    const Shape wide(std::max(cols, rows), std::min(cols, rows));
-    context.Tables.TablesFor(wide, LayoutFor(wide).Patterns);
-    return SolveBoard(cols, rows, cells, context);
+Answer WithTables(const CheckedBoard& board, const SolveContext& context, const StopToken& budget) {
+    context.Tables.TablesFor(TablesAnswering(board.Cols, board.Rows));
+    return AnswerBoard(board, context, budget);
 }
+
+// The variables of a run's environment that name its cache folder, each when given.
+struct CacheVariables {
+    std::optional<std::string> XdgCacheHome;
+    std::optional<std::string> Home;
+
+    EnvironmentVariables Lookup() const {
+        return [*this](std::string_view name) -> std::optional<std::string> {
+            if (name == "XDG_CACHE_HOME") {
+                return XdgCacheHome;
+            }
+            return name == "HOME" ? Home : std::nullopt;
+        };
+    }
+};
 
 struct Outcome {
     int Status = -1;
@@ -80,7 +92,9 @@ protected:
     fs::path Folder() const { return FFolder.Path(); }
     fs::path Cache() const { return Folder() / "cache"; }
 
-    SolveEnvironment Environment() const { return {FCache, FInstalled, FConsole, FSolve, nullptr}; }
+    SolveEnvironment Environment() const {
+        return {FCache.Lookup(), FInstalled, FConsole, FAnswering, nullptr};
+    }
 
     // `out`, when given, takes the place of standard output.
     Outcome Solve(const std::vector<std::string>& args, std::ostream* out = nullptr) {
@@ -116,10 +130,10 @@ protected:
         }
     }
 
-    CacheEnvironment FCache{Cache().string(), std::nullopt};
+    CacheVariables FCache{Cache().string(), std::nullopt};
     std::optional<fs::path> FInstalled;
     ConsoleSettings FConsole;
-    BoardSolving FSolve;
+    BoardAnswering FAnswering;
 };
 
 // The working folder changed for the life of the object.
@@ -254,6 +268,13 @@ TEST_F(SolveCommand, EachFileInOrderWithItsStatus) {
          "",
          "qx-solve: @a.qx: у этой расстановки нет решения: никакими ходами её не привести к "
          "цели\n"},
+        {"unsolvable line of the parity of a solvable arrangement",
+         {{"a.qx", Game(1, 5, {0, 1, 3, 4, 2})}},
+         {"@a.qx"},
+         8,
+         "",
+         "qx-solve: @a.qx: у этой расстановки нет решения: никакими ходами её не привести к "
+         "цели\n"},
         {"too large",
          {{"a.qx", Game(11, 10, InOrder(110))}},
          {"@a.qx"},
@@ -310,8 +331,8 @@ TEST_F(SolveCommand, EachFileInOrderWithItsStatus) {
          64,
          "",
          "qx-solve: неизвестный параметр «--fast»\nПодробнее: qx-solve --help\n"},
-        {"-h", {}, {"@none.qx", "-h"}, 0, std::string(HelpText()), ""},
-        {"--help", {}, {"--help", "--fast"}, 0, std::string(HelpText()), ""},
+        {"-h", {}, {"@none.qx", "-h"}, 0, std::string(texts::Help()), ""},
+        {"--help", {}, {"--help", "--fast"}, 0, std::string(texts::Help()), ""},
         {"--version",
          {},
          {"--version", "@none.qx"},
@@ -402,7 +423,7 @@ TEST_F(SolveCommand, AFileWithoutPermissionSaysSo) {
 // go to a terminal, shows nothing. (The line waits for no delay here.)
 TEST_F(SolveCommand, BuildProgressOnlyOnATerminal) {
     const std::string file = Put("a.qx", TwoMoves2x3);
-    FSolve = WithTables;
+    FAnswering = WithTables;
     FConsole.Terminal = true;
     FConsole.Delay = std::chrono::milliseconds(0);
     const Outcome first = SolveOnScreen({file});
@@ -430,7 +451,7 @@ TEST_F(SolveCommand, SeveralFilesWithAFreshCacheGiveCleanLines) {
     const std::string c = Put("c.qx", Game(3, 3, {1, 2, 3, 4, 0, 5, 7, 8, 6}));
     const std::string d = Put("d.qx", Goal2x3);
     const std::string none = (Folder() / "none.qx").string();
-    FSolve = WithTables;
+    FAnswering = WithTables;
     FConsole.Terminal = true;
     FConsole.Delay = std::chrono::milliseconds(0);
     const Outcome run = SolveOnScreen({a, b, none, c, d});
@@ -461,13 +482,13 @@ TEST_F(SolveCommand, ALongSearchShowsItsLineOnATerminal) {
     const std::string file = Put("a.qx", TwoMoves2x3);
     auto now = std::chrono::steady_clock::time_point(std::chrono::hours(1));
     FConsole.Now = [&now] { return now; };
-    FSolve = [&now](int cols, int rows, std::span<const std::int32_t> cells,
-                    const SolveContext& context) {
+    FAnswering = [&now](const CheckedBoard& board, const SolveContext& context,
+                        const StopToken& budget) {
         for (int bound = 1; bound <= 4; ++bound) {
             now += std::chrono::milliseconds(700);
-            context.Observer({bound, static_cast<std::uint64_t>(bound) * 1000, {}});
+            context.Observer({bound, static_cast<std::uint64_t>(bound) * 1000, {}, 0});
         }
-        return SolveBoard(cols, rows, cells, context);
+        return AnswerBoard(board, context, budget);
     };
     FConsole.Terminal = true;
     const Outcome shown = SolveOnScreen({file});
@@ -498,14 +519,10 @@ TEST_F(SolveCommand, AnAnswerThatDoesNotReachTheGoalIsNeverPrinted) {
     };
     const std::vector<Case> cases = {
         {"as found", [](Answer&) {}, "", ": 2 хода"},
-        {"not proven shortest", [](Answer& answer) { answer.Shortest = false; }, "",
+        {"not proven shortest", [](Answer& answer) { answer.LowerBound = 0; }, "",
          ": 2 хода (не кратчайшее)"},
-        {"not proven shortest, with a bound",
-         [](Answer& answer) {
-             answer.Shortest = false;
-             answer.LowerBound = 1;
-         },
-         "", ": 2 хода (не кратчайшее; не меньше 1)"},
+        {"not proven shortest, with a bound", [](Answer& answer) { answer.LowerBound = 1; }, "",
+         ": 2 хода (не кратчайшее; не меньше 1)"},
         {"last move dropped", [](Answer& answer) { answer.Tiles.pop_back(); },
          "внутренняя ошибка: найденное решение (1 ход) не приводит к цели; решение не выведено"},
         {"a move added", [](Answer& answer) { answer.Tiles.push_back(answer.Tiles.back()); },
@@ -521,9 +538,9 @@ TEST_F(SolveCommand, AnAnswerThatDoesNotReachTheGoalIsNeverPrinted) {
     const std::string file = Put("a.qx", TwoMoves2x3);
     const std::string goal = Put("b.qx", Goal2x3);
     for (const Case& c : cases) {
-        FSolve = [&c](int cols, int rows, std::span<const std::int32_t> cells,
-                      const SolveContext& context) {
-            Answer answer = SolveBoard(cols, rows, cells, context);
+        FAnswering = [&c](const CheckedBoard& board, const SolveContext& context,
+                          const StopToken& budget) {
+            Answer answer = AnswerBoard(board, context, budget);
             if (!answer.Tiles.empty()) {
                 c.spoil(answer);
             }
@@ -650,7 +667,7 @@ TEST_F(SolveCommand, TableFilesThatCannotBeTrustedAreRebuilt) {
     };
     const std::string file = Put("a.qx", TwoMoves2x3);
     const std::string other = Put("b.qx", Game(4, 2, {1, 2, 3, 4, 5, 6, 0, 7}));
-    FSolve = WithTables;
+    FAnswering = WithTables;
     for (const Case& c : cases) {
         fs::remove_all(Cache());
         ASSERT_EQ(Solve({file, other}).Err, "") << c.name;
@@ -685,7 +702,7 @@ TEST_F(SolveCommand, WithoutAWritableCacheTheTablesLiveInMemory) {
                                  "будут построены снова\n";
     struct Case {
         const char* name;
-        CacheEnvironment cache;
+        CacheVariables cache;
         std::string err;
     };
     const std::vector<Case> cases = {
@@ -708,7 +725,7 @@ TEST_F(SolveCommand, WithoutAWritableCacheTheTablesLiveInMemory) {
          {"cache", "home"},
          "qx-solve: папка кэша не найдена (не заданы XDG_CACHE_HOME и HOME)" + unusable},
     };
-    FSolve = WithTables;
+    FAnswering = WithTables;
     for (const Case& c : cases) {
         FCache = c.cache;
         const Outcome run = Solve({a, b});
@@ -748,19 +765,19 @@ private:
 // and kept in the cache.
 TEST_F(SolveCommand, WantedTablesAreBuiltAfterTheAnswerIsOut) {
     const Shape wanted(3, 3);
-    const TableLayout layout = LayoutFor(wanted);
+    const TableSet layout = OwnTables(wanted);
     std::vector<fs::path> files;
-    for (const auto& pattern : layout.Patterns) {
+    for (const auto& pattern : layout.Layout.Patterns) {
         files.push_back(Cache() / "qx" / TableFileName(wanted, pattern));
     }
     const std::string a = Put("a.qx", TwoMoves2x3);
     const std::string b = Put("b.qx", Goal2x3);
     std::vector<bool> builtBeforeSolving;
-    FSolve = [&](int cols, int rows, std::span<const std::int32_t> cells,
-                 const SolveContext& context) {
-        builtBeforeSolving.push_back(context.Tables.Ready(wanted, layout));
-        context.Tables.Want(wanted, layout);
-        return SolveBoard(cols, rows, cells, context);
+    FAnswering = [&](const CheckedBoard& board, const SolveContext& context,
+                     const StopToken& budget) {
+        builtBeforeSolving.push_back(context.Tables.Ready(layout));
+        context.Tables.Want(layout);
+        return AnswerBoard(board, context, budget);
     };
     WatchedOutput watched(files);
     std::ostream out(&watched);
@@ -801,10 +818,10 @@ private:
 TEST_F(SolveCommand, NothingIsBuiltForLaterOnceTheCacheCannotKeepIt) {
     const std::string file = Put("a.qx", TwoMoves2x3);
     const Shape later(3, 3);
-    FSolve = [&later](int cols, int rows, std::span<const std::int32_t> cells,
-                      const SolveContext& context) {
-        context.Tables.Want(later, LayoutFor(later));
-        return WithTables(cols, rows, cells, context);
+    FAnswering = [&later](const CheckedBoard& board, const SolveContext& context,
+                          const StopToken& budget) {
+        context.Tables.Want(OwnTables(later));
+        return WithTables(board, context, budget);
     };
     FConsole.Terminal = true;
     FConsole.Delay = std::chrono::milliseconds(0);
@@ -832,7 +849,7 @@ TEST_F(SolveCommand, NothingIsBuiltForLaterOnceTheCacheCannotKeepIt) {
 
 TEST_F(SolveCommand, CacheFolderFromXdgCacheHomeElseHome) {
     const std::string file = Put("a.qx", Goal2x3);
-    FSolve = WithTables;
+    FAnswering = WithTables;
     FCache = {std::nullopt, (Folder() / "home").string()};
     EXPECT_EQ(Solve({file}).Status, 0);
     EXPECT_TRUE(fs::is_regular_file(Folder() / "home" / ".cache" / "qx" / Table2x3));

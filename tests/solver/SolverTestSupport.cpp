@@ -2,9 +2,9 @@
 
 #include "Plural.h"
 #include "base/WorkerPool.h"
-#include "search/Search.h"
+#include "search/IterativeDeepening.h"
+#include "storage/TableStore.h"
 #include "support/SavedGameBytes.h"
-#include "tables/TableStore.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,32 +31,30 @@ std::filesystem::path SharedTableFolder() {
 }
 
 const Heuristic& SharedHeuristic(const Shape& shape) {
-    return SharedHeuristic(shape, LayoutFor(shape));
+    return SharedHeuristic(OwnTables(shape));
 }
 
-const Heuristic& SharedHeuristic(const Shape& shape, const TableLayout& layout) {
+const Heuristic& SharedHeuristic(const TableSet& set) {
     // Held without a budget: a test may keep the heuristics of several sizes at once.
     static TableStore store(
         {std::nullopt, SharedTableFolder()},
-        [](const std::string& note) { std::cerr << note << "\n"; }, {}, &ProcessWorkers(),
-        std::numeric_limits<std::size_t>::max());
+        [](const StoreNote& note) { std::cerr << "a table file of no use: " << note.Path << "\n"; },
+        {}, &ProcessWorkers(), std::numeric_limits<std::size_t>::max());
     struct Made {
-        Shape BoardShape;
-        TableLayout Layout;
+        TableSet Set;
         std::unique_ptr<Heuristic> Value;
     };
     static std::vector<Made> made;
     static std::mutex mutex;
     const std::lock_guard lock(mutex);
     const auto held = std::ranges::find_if(made, [&](const Made& one) {
-        return one.BoardShape == shape && one.Layout.Patterns == layout.Patterns &&
-               one.Layout.Partitions == layout.Partitions;
+        return one.Set.Board == set.Board && one.Set.Layout.Patterns == set.Layout.Patterns &&
+               one.Set.Layout.Partitions == set.Layout.Partitions;
     });
     if (held != made.end()) {
         return *held->Value;
     }
-    made.push_back(
-        {shape, layout, std::make_unique<Heuristic>(HeuristicFor(store, shape, layout))});
+    made.push_back({set, std::make_unique<Heuristic>(HeuristicFor(store, set))});
     return *made.back().Value;
 }
 
@@ -74,29 +72,6 @@ TemporaryFolder::~TemporaryFolder() {
     std::filesystem::permissions(FPath, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(FPath, ignored);
-}
-
-Cells RandomWalk(const Shape& shape, int steps, std::mt19937& random) {
-    Cells cells = GoalCells(shape);
-    int empty = shape.CellCount() - 1;
-    int previous = -1;
-    for (int step = 0; step < steps; ++step) {
-        std::vector<int> choices;
-        for (int cell = 0; cell < shape.CellCount(); ++cell) {
-            if ((shape.Neighbours(empty) >> cell & 1U) != 0 && cell != previous) {
-                choices.push_back(cell);
-            }
-        }
-        if (choices.empty()) {
-            choices.push_back(previous); // the end of a single line
-        }
-        const int next =
-            choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
-        std::swap(cells[static_cast<std::size_t>(empty)], cells[static_cast<std::size_t>(next)]);
-        previous = empty;
-        empty = next;
-    }
-    return cells;
 }
 
 Position RandomWalk(int cols, int rows, int steps, std::mt19937& random) {
@@ -118,6 +93,14 @@ Position RandomWalk(int cols, int rows, int steps, std::mt19937& random) {
         position.Press(position.TileAt(cell));
     }
     return position;
+}
+
+Cells RandomWalk(const Shape& shape, int steps, std::mt19937& random) {
+    const std::vector<std::int32_t> values =
+        RandomWalk(shape.Cols(), shape.Rows(), steps, random).Values();
+    Cells cells{};
+    std::copy(values.begin(), values.end(), cells.begin());
+    return cells;
 }
 
 Position ExactlyFromGoal(int cols, int rows, int steps, std::mt19937& random) {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "base/Shape.h"
-#include "command/Replay.h"
 #include "search/Heuristic.h"
 #include "search/Position.h"
+#include "solve/Replay.h"
+#include "tables/TableSet.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,10 +19,10 @@ namespace qx::solver::test {
 // QX_SOLVER_TEST_TABLES), or else one this process fills on first use.
 std::filesystem::path SharedTableFolder();
 
-// The heuristic for `shape` over the tables of `layout` from the shared folder (built there
-// first when missing).
+// The heuristic for `shape` over its own tables, or over those of `set`, from the shared folder
+// (built there first when missing).
 const Heuristic& SharedHeuristic(const Shape& shape);
-const Heuristic& SharedHeuristic(const Shape& shape, const TableLayout& layout);
+const Heuristic& SharedHeuristic(const TableSet& set);
 
 // A fresh empty folder under the system's temporary folder, removed with the object.
 class TemporaryFolder {
@@ -37,11 +38,10 @@ private:
 };
 
 // The position after the empty cell of the goal took `steps` random steps, never straight
-// back but at the end of a line; at most `steps` moves from the goal.
-Cells RandomWalk(const Shape& shape, int steps, std::mt19937& random);
-
-// The same on a board of any size answered.
+// back but at the end of a line; at most `steps` moves from the goal. On a board of any size
+// answered, or as the cells of a shape.
 Position RandomWalk(int cols, int rows, int steps, std::mt19937& random);
+Cells RandomWalk(const Shape& shape, int steps, std::mt19937& random);
 
 // A position `steps` moves from the goal on a board of any size answered, as many as its
 // Manhattan distance: no way from it is shorter, and a walk of that length reaches the goal.

@@ -1,4 +1,4 @@
-#include "base/SystemReason.h"
+#include "command/Texts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +12,9 @@
 
 namespace qx::solver {
 namespace {
+
+using texts::FailureReason;
+using texts::SystemReason;
 
 TEST(SystemReason, TheReasonsAUserCanActOnInRussian) {
     const std::vector<std::pair<int, std::string>> cases{

@@ -1,5 +1,6 @@
 #include "tables/TableBuilder.h"
 
+#include "base/StopRequest.h"
 #include "base/WorkerPool.h"
 
 #include <algorithm>
@@ -139,12 +140,14 @@ TEST(BuildPatternTable, SharedAmongWorkersAsAlone) {
     }
 }
 
-// A stop requested of the pool ends a build with Stopped, not with a table.
+// A stop request ends a build with Stopped, not with a table.
 TEST(BuildPatternTable, EndsOnAStopRequest) {
     WorkerPool pool(2);
+    StopRequest stop;
     const std::vector<std::uint8_t> tiles{1, 2, 5, 6, 9};
-    const BuildProgress stopAtOnce = [&](double /*share*/) { pool.RequestStop(); };
-    EXPECT_THROW(BuildPatternTable(Shape(4, 4), tiles, stopAtOnce, &pool), WorkerPool::Stopped);
+    const BuildProgress stopAtOnce = [&](double /*share*/) { stop.Raise(); };
+    EXPECT_THROW(BuildPatternTable(Shape(4, 4), tiles, stopAtOnce, &pool, StopToken(stop)),
+                 StopToken::Stopped);
 }
 
 TEST(BuildPatternTable, RefusesPatternsThatAreNotSetsOfTiles) {

@@ -1,4 +1,4 @@
-#include "tables/TableFile.h"
+#include "storage/TableFile.h"
 
 #include "tables/TableBuilder.h"
 
@@ -41,6 +41,7 @@ TEST(TableFile, HeadersOfOtherFilesAreRefused) {
         {"another magic", [](auto& h) { h[0] = 'X'; }, TableFileFault::Foreign},
         {"text", [](auto& h) { h.assign(60, 'a'); }, TableFileFault::Foreign},
         {"the first version", [](auto& h) { h[8] = 1; }, TableFileFault::OtherVersion},
+        {"a later version", [](auto& h) { h[8] = 3; }, TableFileFault::OtherVersion},
         {"another board", [](auto& h) { h[12] = 3; }, TableFileFault::OtherContents},
         {"another tile", [](auto& h) { h[17] = 5; }, TableFileFault::OtherContents},
         {"entries of two bits", [](auto& h) { h[15] = 2; }, TableFileFault::OtherContents},

@@ -1,14 +1,15 @@
-#include "tables/TableStore.h"
+#include "storage/TableStore.h"
 
 #include "ProgramRunning.h"
 #include "SolverTestSupport.h"
 #include "base/WorkerPool.h"
-#include "search/OptimalSolver.h"
-#include "search/Search.h"
+#include "command/Texts.h"
+#include "search/IterativeDeepening.h"
+#include "search/ShortestAnswer.h"
+#include "storage/TableFile.h"
+#include "storage/TableFileWriting.h"
+#include "storage/TableLock.h"
 #include "tables/TableBuilder.h"
-#include "tables/TableFile.h"
-#include "tables/TableFileWriting.h"
-#include "tables/TableLock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -29,18 +30,23 @@ namespace {
 namespace fs = std::filesystem;
 using Tiles = std::vector<std::uint8_t>;
 
-const auto Quiet = [](const std::string&) {};
+const auto Quiet = [](const StoreNote&) {};
 
-bool AllFilesIn(const fs::path& folder, const Shape& shape, const TableLayout& layout) {
-    return std::ranges::all_of(layout.Patterns, [&](const Tiles& tiles) {
-        return fs::is_regular_file(folder / TableFileName(shape, tiles));
+bool AllFilesIn(const fs::path& folder, const TableSet& set) {
+    return std::ranges::all_of(set.Layout.Patterns, [&](const Tiles& tiles) {
+        return fs::is_regular_file(folder / TableFileName(set.Board, tiles));
     });
 }
 
-bool AnyFileIn(const fs::path& folder, const Shape& shape, const TableLayout& layout) {
-    return std::ranges::any_of(layout.Patterns, [&](const Tiles& tiles) {
-        return fs::exists(folder / TableFileName(shape, tiles));
+bool AnyFileIn(const fs::path& folder, const TableSet& set) {
+    return std::ranges::any_of(set.Layout.Patterns, [&](const Tiles& tiles) {
+        return fs::exists(folder / TableFileName(set.Board, tiles));
     });
+}
+
+// The notes of a store in words, as the command tells them.
+TableStore::NoteSink NotesInto(std::vector<std::string>& notes) {
+    return [&notes](const StoreNote& note) { notes.push_back(texts::StoreNoteText(note)); };
 }
 
 void WriteTable(const fs::path& folder, const PatternTable& table) {
@@ -63,6 +69,15 @@ public:
         return std::ranges::any_of(FReports,
                                    [&](const TableWork& work) { return work.What == doing; });
     }
+    // Whether the reports of `doing` end with one that says it is over, as the console needs to
+    // take its line away.
+    bool EndsOver(TableWork::Doing doing) const {
+        const std::lock_guard lock(FMutex);
+        const auto last =
+            std::ranges::find_if(FReports.rbegin(), FReports.rend(),
+                                 [&](const TableWork& work) { return work.What == doing; });
+        return last != FReports.rend() && last->Over;
+    }
 
 private:
     mutable std::mutex FMutex;
@@ -74,46 +89,44 @@ private:
 TEST(TableStore, WantedTablesAreBuiltWhenAskedAndKept) {
     const test::TemporaryFolder folder;
     const Shape shape(3, 3);
-    const TableLayout layout = LayoutFor(shape);
+    const TableSet layout = OwnTables(shape);
     std::vector<std::string> notes;
     int reports = 0;
     {
-        TableStore store(
-            {std::nullopt, folder.Path()}, [&](const std::string& note) { notes.push_back(note); },
-            [&](const TableWork&) { ++reports; });
+        TableStore store({std::nullopt, folder.Path()}, NotesInto(notes),
+                         [&](const TableWork&) { ++reports; });
         EXPECT_TRUE(store.Keeps());
-        EXPECT_FALSE(store.Ready(shape, layout));
-        store.Want(shape, layout);
-        EXPECT_FALSE(store.Ready(shape, layout));
-        EXPECT_FALSE(AnyFileIn(folder.Path(), shape, layout));
+        EXPECT_FALSE(store.Ready(layout));
+        store.Want(layout);
+        EXPECT_FALSE(store.Ready(layout));
+        EXPECT_FALSE(AnyFileIn(folder.Path(), layout));
         EXPECT_EQ(reports, 0);
 
         store.BuildWanted();
-        EXPECT_TRUE(store.Ready(shape, layout));
-        EXPECT_TRUE(AllFilesIn(folder.Path(), shape, layout));
+        EXPECT_TRUE(store.Ready(layout));
+        EXPECT_TRUE(AllFilesIn(folder.Path(), layout));
         EXPECT_GT(reports, 0);
         EXPECT_EQ(store.HeldBytes(), 0U);
 
         const int afterBuild = reports;
-        store.Want(shape, layout);
+        store.Want(layout);
         store.BuildWanted();
         EXPECT_EQ(reports, afterBuild) << "built twice";
     }
-    TableStore next({std::nullopt, folder.Path()},
-                    [&](const std::string& note) { notes.push_back(note); });
-    EXPECT_TRUE(next.Ready(shape, layout));
+    TableStore next({std::nullopt, folder.Path()}, NotesInto(notes));
+    EXPECT_TRUE(next.Ready(layout));
     EXPECT_TRUE(notes.empty()) << notes.front();
 }
 
 // Without a cache folder nothing is kept for the next run: the tables are ready only once held.
 TEST(TableStore, WithoutAFolderTablesAreReadyOnlyWhenHeld) {
     const Shape shape(3, 3);
-    const TableLayout layout = LayoutFor(shape);
+    const TableSet layout = OwnTables(shape);
     TableStore store({}, Quiet);
     EXPECT_FALSE(store.Keeps());
-    EXPECT_FALSE(store.Ready(shape, layout));
-    store.TablesFor(shape, layout.Patterns);
-    EXPECT_TRUE(store.Ready(shape, layout));
+    EXPECT_FALSE(store.Ready(layout));
+    store.TablesFor(layout);
+    EXPECT_TRUE(store.Ready(layout));
 }
 
 // The tables held stay within the budget: the one used longest ago that no lease holds goes
@@ -145,6 +158,7 @@ TEST(TableStore, BudgetKeptThroughLeases) {
          "A"},
         {"a lease let go lets its table go", {{"A", true}, {"B"}, {"-A"}, {"C"}}, "BC"},
         {"a leased table asked for again is held once", {{"A", true}, {"A", true}, {"B"}}, "AB"},
+        {"two tables that need the room of two let both go", {{"A"}, {"B"}, {"CD"}}, "CD"},
     };
     for (const Case& c : cases) {
         TableStore store({}, Quiet, {}, nullptr, budget);
@@ -159,10 +173,11 @@ TEST(TableStore, BudgetKeptThroughLeases) {
                 patterns.push_back(tables.at(table));
             }
             if (step.refused) {
-                EXPECT_THROW(store.TablesFor(shape, patterns), std::length_error) << c.name;
+                EXPECT_THROW(store.TablesFor(TablesOf(shape, patterns)), std::length_error)
+                    << c.name;
                 continue;
             }
-            const std::vector<TableLease> got = store.TablesFor(shape, patterns);
+            const std::vector<TableLease> got = store.TablesFor(TablesOf(shape, patterns));
             for (std::size_t i = 0; i < got.size(); ++i) {
                 EXPECT_TRUE(std::ranges::equal(got[i]->Tiles(), patterns[i])) << c.name;
                 if (step.keep) {
@@ -173,7 +188,7 @@ TEST(TableStore, BudgetKeptThroughLeases) {
         }
         std::string held;
         for (const auto& [table, tiles] : tables) {
-            if (store.Ready(shape, {{tiles}, {{0}}})) {
+            if (store.Ready(TablesOf(shape, {tiles}))) {
                 held += table;
             }
         }
@@ -221,12 +236,10 @@ TEST(TableStore, InstalledTablesReadNeverWrittenADamagedOneReplacedFromTheCache)
             there ? test::FileBytes(installed.Path() / name) : std::vector<std::uint8_t>{};
         std::vector<std::string> notes;
         WorkSeen work;
-        TableStore store(
-            {installed.Path(), cache.Path()},
-            [&](const std::string& note) { notes.push_back(note); }, work.Sink());
+        TableStore store({installed.Path(), cache.Path()}, NotesInto(notes), work.Sink());
 
-        EXPECT_EQ(store.Ready(shape, {{tiles}, {{0}}}), there) << c.name;
-        const std::vector<TableLease> leases = store.TablesFor(shape, {tiles});
+        EXPECT_EQ(store.Ready(TablesOf(shape, {tiles})), there) << c.name;
+        const std::vector<TableLease> leases = store.TablesFor(TablesOf(shape, {tiles}));
         EXPECT_TRUE(std::ranges::equal(leases.front()->Packed(), built.Packed())) << c.name;
         const bool fromInstalled = std::string(c.name) == "intact";
         EXPECT_EQ(work.Any(TableWork::Doing::Building), !fromInstalled) << c.name;
@@ -269,13 +282,15 @@ TEST(TableStore, ARunWaitsForATableAnotherIsBuildingAndTakesItsFile) {
             std::call_once(told, [&] { waiting.set_value(); });
         }
     });
-    auto request = std::async(std::launch::async, [&] { return store.TablesFor(shape, {tiles}); });
+    auto request =
+        std::async(std::launch::async, [&] { return store.TablesFor(TablesOf(shape, {tiles})); });
     ASSERT_EQ(waiting.get_future().wait_for(test::Patience), std::future_status::ready);
     WriteTable(folder.Path(), built);
     other.reset();
     const std::vector<TableLease> leases = request.get();
     EXPECT_TRUE(std::ranges::equal(leases.front()->Packed(), built.Packed()));
     EXPECT_FALSE(work.Any(TableWork::Doing::Building)) << "built again";
+    EXPECT_TRUE(work.EndsOver(TableWork::Doing::Waiting));
 }
 
 // Two runs that need the same table at once: the one that builds it holds its lock until the
@@ -307,9 +322,9 @@ TEST(TableStore, OfTwoRunsThatNeedATableOneBuildsItTheOtherTakesItsFile) {
         }
     });
     auto firstRequest =
-        std::async(std::launch::async, [&] { return first.TablesFor(shape, {tiles}); });
+        std::async(std::launch::async, [&] { return first.TablesFor(TablesOf(shape, {tiles})); });
     ASSERT_EQ(building.get_future().wait_for(test::Patience), std::future_status::ready);
-    const std::vector<TableLease> secondLeases = second.TablesFor(shape, {tiles});
+    const std::vector<TableLease> secondLeases = second.TablesFor(TablesOf(shape, {tiles}));
     letGo();
     const std::vector<TableLease> firstLeases = firstRequest.get();
     EXPECT_TRUE(secondWork.Any(TableWork::Doing::Waiting));
@@ -322,18 +337,18 @@ TEST(TableStore, OfTwoRunsThatNeedATableOneBuildsItTheOtherTakesItsFile) {
 TEST(TableStore, TablesForLaterThatAnotherRunIsBuildingAreLeftToIt) {
     const test::TemporaryFolder folder;
     const Shape shape(3, 3);
-    const TableLayout layout{{{1, 2, 3}}, {{0}}};
-    const std::string name = TableFileName(shape, layout.Patterns.front());
+    const TableSet layout = TablesOf(shape, {{1, 2, 3}});
+    const std::string name = TableFileName(shape, layout.Layout.Patterns.front());
     std::optional<TableLock> other = TableLock::TryTake(folder.Path(), name);
     ASSERT_TRUE(other.has_value());
     WorkSeen work;
     TableStore store({std::nullopt, folder.Path()}, Quiet, work.Sink());
-    store.Want(shape, layout);
+    store.Want(layout);
     store.BuildWanted();
     EXPECT_FALSE(work.Any(TableWork::Doing::Building));
     EXPECT_FALSE(fs::exists(folder.Path() / name));
     other.reset();
-    store.Want(shape, layout);
+    store.Want(layout);
     store.BuildWanted();
     EXPECT_TRUE(work.Any(TableWork::Doing::Building));
     EXPECT_TRUE(fs::is_regular_file(folder.Path() / name));
@@ -355,7 +370,8 @@ TEST(TableStore, ARunWhoseLockHolderWasKilledGoesOn) {
             std::call_once(told, [&] { waiting.set_value(); });
         }
     });
-    auto request = std::async(std::launch::async, [&] { return store.TablesFor(shape, {tiles}); });
+    auto request =
+        std::async(std::launch::async, [&] { return store.TablesFor(TablesOf(shape, {tiles})); });
     const bool waited = waiting.get_future().wait_for(test::Patience) == std::future_status::ready;
     holder.Kill();
     ASSERT_TRUE(waited);
@@ -363,6 +379,8 @@ TEST(TableStore, ARunWhoseLockHolderWasKilledGoesOn) {
     EXPECT_TRUE(
         std::ranges::equal(leases.front()->Packed(), BuildPatternTable(shape, tiles).Packed()));
     EXPECT_TRUE(work.Any(TableWork::Doing::Building));
+    EXPECT_TRUE(work.EndsOver(TableWork::Doing::Waiting));
+    EXPECT_TRUE(work.EndsOver(TableWork::Doing::Building));
     EXPECT_TRUE(fs::is_regular_file(folder.Path() / TableFileName(shape, tiles)));
 }
 
@@ -375,9 +393,9 @@ TEST(TableStore, LeftoverTemporaryFilesGoLiveOnesStay) {
     const fs::path live = folder.Path() / ".3x3-3.4.tbl.XyZ789";
     const fs::path unknown = folder.Path() / ".3x3-9.10.tbl.QwE456";
     fs::create_directory(TableLock::FileFor(folder.Path(), "3x3-9.10.tbl"));
-    const std::vector<fs::path> others = {folder.Path() / "notes.txt",
-                                          folder.Path() / ".3x3-5.6.tbl.lock1",
-                                          folder.Path() / "3x3-7.8.tbl.AbC123", unknown};
+    const std::vector<fs::path> others = {
+        folder.Path() / "notes.txt", folder.Path() / ".notes.txt.AbC123",
+        folder.Path() / ".3x3-5.6.tbl.lock1", folder.Path() / "3x3-7.8.tbl.AbC123", unknown};
     for (const fs::path& file : others) {
         std::ofstream(file) << "x";
     }
@@ -387,27 +405,47 @@ TEST(TableStore, LeftoverTemporaryFilesGoLiveOnesStay) {
     ASSERT_TRUE(writer.has_value());
     EXPECT_EQ(TemporaryTableFileOf(abandoned.filename().string()), "3x3-1.2.tbl");
 
-    TableStore({std::nullopt, folder.Path()}, Quiet).TablesFor(Shape(3, 3), {{1}});
+    TableStore({std::nullopt, folder.Path()}, Quiet).TablesFor(TablesOf(Shape(3, 3), {{1}}));
     EXPECT_FALSE(fs::exists(abandoned));
     EXPECT_TRUE(fs::exists(live));
     for (const fs::path& file : others) {
         EXPECT_TRUE(fs::exists(file)) << file;
     }
     writer.reset();
-    TableStore({std::nullopt, folder.Path()}, Quiet).TablesFor(Shape(3, 3), {{1}});
+    TableStore({std::nullopt, folder.Path()}, Quiet).TablesFor(TablesOf(Shape(3, 3), {{1}}));
     EXPECT_FALSE(fs::exists(live)) << "its writer is gone";
+}
+
+// Of the files of a cache folder, the temporary file of a table's write names the table, and no
+// other file does: a hidden file of another program, whatever its name, is never taken for one.
+TEST(TemporaryTableFileOf, NamesTheTableOfATemporaryFileOnly) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {".3x3-1.2.tbl.AbC123", "3x3-1.2.tbl"},
+        {".4x4-1.2.3.4.5.6.7.tbl.zzzzzz", "4x4-1.2.3.4.5.6.7.tbl"},
+        {".notes.txt.AbC123", std::nullopt},
+        {".3x3-1.2.AbC123", std::nullopt},
+        {"3x3-1.2.tbl.AbC123", std::nullopt},
+        {".3x3-1.2.tbl-AbC123", std::nullopt},
+        {".3x3-1.2.tbl.AbC12", std::nullopt},
+        {".3x3-1.2.tbl.AbC1-3", std::nullopt},
+        {".3x3-1.2.lock", std::nullopt},
+        {".tbl.AbC123", std::nullopt},
+    };
+    for (const auto& [file, table] : cases) {
+        EXPECT_EQ(TemporaryTableFileOf(file), table) << file;
+    }
 }
 
 // On a first run, with only the tables that build in seconds in the folder (copied from the
 // shared folder here, to spare the build), the answer comes from them, as short as the full
 // tables make it; the full ones are noted for later, and not built before the answer.
-TEST(SolveShortest, FirstFifteenPuzzleRunAnswersFromTheQuickTablesAndQueuesTheFullSet) {
+TEST(ShortestAnswer, FirstFifteenPuzzleRunAnswersFromTheQuickTablesAndQueuesTheFullSet) {
     const test::TemporaryFolder folder;
     const Shape shape(4, 4);
-    const auto quick = QuickLayoutFor(shape);
+    const auto quick = QuickTables(shape);
     ASSERT_TRUE(quick.has_value());
-    test::SharedHeuristic(shape, *quick);
-    for (const auto& pattern : quick->Patterns) {
+    test::SharedHeuristic(*quick);
+    for (const auto& pattern : quick->Layout.Patterns) {
         const std::string name = TableFileName(shape, pattern);
         fs::copy_file(test::SharedTableFolder() / name, folder.Path() / name);
     }
@@ -417,7 +455,7 @@ TEST(SolveShortest, FirstFifteenPuzzleRunAnswersFromTheQuickTablesAndQueuesTheFu
 
     // The first build for later stops the test: it is enough to know which it is.
     struct Queued {
-        TableWork::Set Tables;
+        TableSet::Kind Tables;
     };
     TableStore store({std::nullopt, folder.Path()}, Quiet, [](const TableWork& work) {
         if (work.What == TableWork::Doing::Building) {
@@ -425,20 +463,20 @@ TEST(SolveShortest, FirstFifteenPuzzleRunAnswersFromTheQuickTablesAndQueuesTheFu
         }
     });
     const std::vector<std::int32_t> values(cells.begin(), cells.begin() + shape.CellCount());
-    const Answer answer = SolveShortest(4, 4, values, {store, ProcessWorkers()});
-    EXPECT_TRUE(answer.Shortest);
+    const Answer answer = ShortestAnswer(4, 4, values, {store, ProcessWorkers()});
+    EXPECT_TRUE(answer.Shortest());
     EXPECT_EQ(answer.Tiles.size(), full.Tiles.size());
     const std::vector<std::uint8_t> tiles(answer.Tiles.begin(), answer.Tiles.end());
     const test::Replay replay = test::ReplayOnBoard(shape, cells, tiles);
     EXPECT_TRUE(replay.Legal && replay.Solved);
 
-    EXPECT_FALSE(AnyFileIn(folder.Path(), shape, LayoutFor(shape)));
-    EXPECT_FALSE(store.Ready(shape, LayoutFor(shape)));
+    EXPECT_FALSE(AnyFileIn(folder.Path(), OwnTables(shape)));
+    EXPECT_FALSE(store.Ready(OwnTables(shape)));
     try {
         store.BuildWanted();
         ADD_FAILURE() << "the full set was not queued";
     } catch (const Queued& queued) {
-        EXPECT_EQ(queued.Tables, TableWork::Set::Full);
+        EXPECT_EQ(queued.Tables, TableSet::Kind::Full);
     }
 }
 

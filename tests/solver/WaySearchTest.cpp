@@ -91,7 +91,9 @@ TEST(FindWay, BetweenAnyTwoPositionsOfOneBoard) {
 }
 
 // A search that runs out of nodes or time gives up, with a lower bound that is still one; a
-// heavier weight finds a way soon, never more than the weight times longer than the shortest.
+// heavier weight finds a way soon, never more than the weight times longer than the shortest:
+// within a few thousand positions, far below the limit that keeps a search that lost its way
+// from taking all the memory.
 TEST(FindWay, LimitsAndWeights) {
     std::mt19937 random(5);
     const Shape shape(5, 5);
@@ -99,18 +101,19 @@ TEST(FindWay, LimitsAndWeights) {
     for (int trial = 0; trial < 3; ++trial) {
         const Position start = test::RandomWalk(5, 5, 44, random);
         const int shortest = ReferenceDistance(shape, AsCells(start));
-        const WaySearchResult cut = FindWay(start, goal, {.MaxNodes = 1, .Observer = {}});
+        const WaySearchResult cut = FindWay(start, goal, {.NodeLimit = 1, .Observer = {}});
         if (cut.Outcome == SearchOutcome::GaveUp) {
             EXPECT_LE(cut.LowerBound, shortest);
         }
         const WaySearchResult late =
-            FindWay(start, goal, {.Until = std::chrono::steady_clock::now(), .Observer = {}});
+            FindWay(start, goal,
+                    {.Stop = StopToken().Until(std::chrono::steady_clock::now()), .Observer = {}});
         EXPECT_EQ(late.Outcome, shortest == 0 ? SearchOutcome::Found : SearchOutcome::GaveUp);
         EXPECT_LE(late.LowerBound, shortest);
         for (const int weight : {15, 30}) {
             for (const auto& search : {FindWay, FindWayBestFirst}) {
-                const WaySearchResult way =
-                    search(start, goal, {.WeightTenths = weight, .Observer = {}});
+                const WaySearchResult way = search(
+                    start, goal, {.WeightTenths = weight, .NodeLimit = 200'000, .Observer = {}});
                 ASSERT_EQ(way.Outcome, SearchOutcome::Found);
                 EXPECT_TRUE(Leads(start, way.Tiles, goal));
                 EXPECT_LE(static_cast<int>(way.Tiles.size()) * 10, shortest * weight);

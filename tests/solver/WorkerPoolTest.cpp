@@ -1,5 +1,8 @@
 #include "base/WorkerPool.h"
 
+#include "base/RunClaims.h"
+#include "base/StopRequest.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -66,7 +69,7 @@ TEST(WorkerPool, TheFirstFailureStopsTheOtherWorkersAndIsThrown) {
             if (worker == 1) {
                 throw std::runtime_error("worker 1 failed");
             }
-            if (WaitFor([&] { return pool.StopRequested(); })) {
+            if (WaitFor([&] { return pool.JobFailing(); })) {
                 ++stopped;
             }
         });
@@ -76,7 +79,7 @@ TEST(WorkerPool, TheFirstFailureStopsTheOtherWorkersAndIsThrown) {
     }
     EXPECT_EQ(stopped, 2);
     // The failure stopped its own job only.
-    EXPECT_FALSE(pool.StopRequested());
+    EXPECT_FALSE(pool.JobFailing());
     std::atomic<int> ran{0};
     pool.RunOnAll([&](unsigned /*worker*/) { ++ran; });
     EXPECT_EQ(ran, 3);
@@ -126,47 +129,82 @@ TEST(WorkerPool, AJobWhileAnotherRunsIsRefused) {
     }
 }
 
-WorkerPool* PoolToStop = nullptr;
+StopRequest* RequestToRaise = nullptr;
 
 void StopOnSignal(int /*signal*/) {
-    PoolToStop->RequestStop();
+    RequestToRaise->Raise();
 }
 
 // A stop request, from another thread or from a signal handler as Ctrl-C would send it, ends
-// the running job early and every later one.
-TEST(WorkerPool, AStopRequestEndsTheRunningJobAndTheLaterOnes) {
+// the claims of the running job early, and those of every later job at once.
+TEST(RunClaims, AStopRequestEndsTheRunningJobAndTheLaterOnes) {
     enum class From { OtherThread, SignalHandler };
     for (const From from : {From::OtherThread, From::SignalHandler}) {
         SCOPED_TRACE(static_cast<int>(from));
         WorkerPool pool(3);
+        StopRequest stop;
+        const StopToken token(stop);
+        RunClaims claims(std::uint64_t{1} << 40, 1, pool, token);
         std::atomic<int> started{0};
         std::atomic<int> stopped{0};
         std::thread stopper([&] {
             WaitFor([&] { return started.load() == 3; });
             if (from == From::OtherThread) {
-                pool.RequestStop();
+                stop.Raise();
             }
         });
-        PoolToStop = &pool;
+        RequestToRaise = &stop;
         const auto previous = std::signal(SIGUSR1, StopOnSignal);
-        EXPECT_THROW(pool.RunOnAll([&](unsigned worker) {
+        pool.RunOnAll([&](unsigned worker) {
             ++started;
             if (from == From::SignalHandler && worker == 0) {
                 WaitFor([&] { return started.load() == 3; });
                 std::raise(SIGUSR1);
             }
-            if (WaitFor([&] { return pool.StopRequested(); })) {
+            if (WaitFor([&] { return !claims.Next().has_value(); })) {
                 ++stopped;
             }
-        }),
-                     WorkerPool::Stopped);
+        });
         std::signal(SIGUSR1, previous);
         stopper.join();
         EXPECT_EQ(stopped, 3);
+        RunClaims later(10, 1, pool, token);
         std::atomic<bool> ran{false};
-        EXPECT_THROW(pool.RunOnAll([&](unsigned /*worker*/) { ran = true; }), WorkerPool::Stopped);
+        pool.RunOnAll([&](unsigned /*worker*/) { ran = later.Next().has_value() || ran; });
         EXPECT_FALSE(ran);
     }
+}
+
+// The workers claim every item once, in runs, whatever their number; a failing worker ends the
+// claims of the others.
+TEST(RunClaims, EveryItemOnceAndNoneOnceAWorkerFailed) {
+    for (const unsigned size : {1U, 2U, 3U}) {
+        WorkerPool pool(size);
+        const StopToken never;
+        RunClaims claims(1000, 7, pool, never);
+        std::vector<std::atomic<int>> claimed(1000);
+        pool.RunOnAll([&](unsigned /*worker*/) {
+            while (const auto run = claims.Next()) {
+                for (std::uint64_t item = run->First; item < run->End; ++item) {
+                    ++claimed[item];
+                }
+            }
+        });
+        EXPECT_TRUE(std::ranges::all_of(claimed, [](const auto& count) { return count == 1; }))
+            << size << " workers";
+    }
+    WorkerPool pool(2);
+    const StopToken never;
+    RunClaims claims(std::uint64_t{1} << 40, 1, pool, never);
+    std::atomic<bool> leftClaims{false};
+    EXPECT_THROW(pool.RunOnAll([&](unsigned worker) {
+        if (worker == 1) {
+            throw std::runtime_error("worker 1 failed");
+        }
+        leftClaims = WaitFor([&] { return !claims.Next().has_value(); });
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(leftClaims);
 }
 
 } // namespace

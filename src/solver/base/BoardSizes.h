@@ -1,3 +1,4 @@
+// The sizes of the boards the solver works on, and how a size is written.
 #pragma once
 
 #include <string>
@@ -11,13 +12,9 @@ inline constexpr int MaxCellsShortest = 16;
 inline constexpr int MaxGridSide = 10;
 inline constexpr int MaxGridCells = MaxGridSide * MaxGridSide;
 
-// How qx-solve answers a board of `cols` x `rows`.
-enum class Answering {
-    Shortest, // a solution proven shortest
-    Short,    // a short solution, not proven shortest
-    Refused,  // larger than the boards answered
-};
-Answering AnsweringFor(int cols, int rows);
+// The longest line of a board answered: a row or column of a board of MaxCellsShortest cells,
+// or of one of MaxGridSide x MaxGridSide.
+inline constexpr int MaxSide = MaxCellsShortest > MaxGridSide ? MaxCellsShortest : MaxGridSide;
 
 // "4×4": columns first, as the game's files store them.
 std::string SizeName(int cols, int rows);

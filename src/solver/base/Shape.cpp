@@ -1,6 +1,7 @@
 #include "base/Shape.h"
 
-#include <cstdlib>
+#include "base/Manhattan.h"
+
 #include <stdexcept>
 
 namespace qx::solver {
@@ -37,7 +38,7 @@ Shape::Shape(int cols, int rows) : FCols(cols), FRows(rows) {
         }
         FNeighbours[static_cast<std::size_t>(cell)] = around;
         for (int other = 0; other < count; ++other) {
-            const int steps = std::abs(row - other / cols) + std::abs(col - other % cols);
+            const int steps = ManhattanDistance(cell, other, cols);
             FDistance[static_cast<std::size_t>(cell)][static_cast<std::size_t>(other)] =
                 static_cast<std::uint8_t>(steps);
         }

@@ -1,3 +1,4 @@
+// The shape of a board of at most 32 cells: its neighbourhoods, distances and goal.
 #pragma once
 
 #include <array>
@@ -11,9 +12,9 @@ inline constexpr int MaxCells = 32;
 
 using CellMask = std::uint32_t;
 
-// The number of cells in `cells` (a set of at most MaxCells). A table rather than
-// std::popcount: the baseline x86-64 instruction set has no popcount, and the library routine
-// the compiler calls instead took a sixth of the time of a table build.
+// The number of cells in `cells` (a set of at most MaxCells), by a table of the bytes rather
+// than std::popcount, which the baseline x86-64 instruction set lacks and which costs the table
+// build far more as a library call (bench/solver_figures.md).
 inline constexpr std::array<std::uint8_t, 256> CellCountOfByte = [] {
     std::array<std::uint8_t, 256> counts{};
     for (unsigned byte = 0; byte < 256; ++byte) {

@@ -1,3 +1,4 @@
+// Whether an arrangement of any board size can reach the goal.
 #pragma once
 
 #include <cstdint>

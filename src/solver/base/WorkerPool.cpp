@@ -1,6 +1,7 @@
 #include "base/WorkerPool.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace qx::solver {
@@ -48,9 +49,6 @@ WorkerPool::~WorkerPool() {
 
 void WorkerPool::RunOnAll(const std::function<void(unsigned worker)>& job) {
     const BusyMark busy(FBusy);
-    if (FStopRequested.load(std::memory_order_relaxed)) {
-        throw Stopped();
-    }
     FJobFailed.store(false, std::memory_order_relaxed);
     {
         const std::lock_guard lock(FMutex);
@@ -67,9 +65,6 @@ void WorkerPool::RunOnAll(const std::function<void(unsigned worker)>& job) {
     FJobFailed.store(false, std::memory_order_relaxed);
     if (FFailure) {
         std::rethrow_exception(std::exchange(FFailure, nullptr));
-    }
-    if (FStopRequested.load(std::memory_order_relaxed)) {
-        throw Stopped();
     }
 }
 

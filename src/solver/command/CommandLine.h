@@ -1,13 +1,12 @@
+// What the command line of qx-solve asks for.
 #pragma once
 
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace qx::solver {
 
-// What the command line of qx-solve asks for.
 struct CommandLine {
     enum class Action {
         Solve,   // the files named
@@ -15,22 +14,20 @@ struct CommandLine {
         Version, // --version
         Usage,   // a bad option or no file: `Problem` says which
     };
+    enum class Fault {
+        None,
+        UnknownOption, // `Option`
+        NoFile,
+    };
     Action Wanted = Action::Solve;
     std::vector<std::string> Files;
-    std::string Problem;
+    Fault Problem = Fault::None;
+    std::string Option; // the unknown option, as given
 };
 
 // Reads `args` (without the program's name) in order: the first of -h, --help, --version and
 // an unknown option decides. Every argument after "--", every one that does not start with
 // '-' and "-" itself (standard input) is a file.
 CommandLine ReadCommandLine(std::span<const std::string> args);
-
-std::string_view HelpText();
-
-// "qx-solve (qx) 1.0.0.1\n".
-std::string VersionText();
-
-// The lines for standard error when the command line is not understood.
-std::string UsageText(const std::string& problem);
 
 } // namespace qx::solver

@@ -1,9 +1,8 @@
 #include "command/Console.h"
 
-#include "base/BoardSizes.h"
-#include "base/PrintableName.h"
-#include "base/SystemReason.h"
+#include "command/PrintableName.h"
 #include "command/Program.h"
+#include "command/Texts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -45,48 +44,6 @@ std::string_view Tail(std::string_view text, std::size_t width) {
     return text;
 }
 
-// The boards that the tables of boards of `cols` x `rows` serve: "доски 4×4", or "досок 4×3 и
-// 3×4" for a board that is not square, whose reflection shares its tables.
-std::string BoardsOfTables(int cols, int rows) {
-    if (cols == rows) {
-        return "доски " + SizeName(cols, rows);
-    }
-    // NOLINTNEXTLINE(readability-suspicious-call-argument): the reflection's size, on purpose
-    const std::string reflected = SizeName(rows, cols);
-    return "досок " + SizeName(cols, rows) + " и " + reflected;
-}
-
-std::string ElapsedText(std::chrono::steady_clock::duration elapsed) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
-    if (seconds < 60) {
-        return std::to_string(seconds) + " с";
-    }
-    const auto rest = seconds % 60;
-    return std::to_string(seconds / 60) + " мин " + (rest < 10 ? "0" : "") + std::to_string(rest) +
-           " с";
-}
-
-// What the line of table work says before its progress: "построение полных таблиц для доски
-// 4×4", "ожидание таблиц для доски 3×3 от другого запуска".
-std::string TablesText(const TableWork& work) {
-    std::string text = work.What == TableWork::Doing::Building ? "построение " : "ожидание ";
-    switch (work.Tables) {
-    case TableWork::Set::Quick:
-        text += "быстрых ";
-        break;
-    case TableWork::Set::Full:
-        text += "полных ";
-        break;
-    case TableWork::Set::Only:
-        break;
-    }
-    text += "таблиц для " + BoardsOfTables(work.Board.Cols(), work.Board.Rows());
-    if (work.What == TableWork::Doing::Waiting) {
-        text += " от другого запуска";
-    }
-    return text;
-}
-
 } // namespace
 
 Console::Console(std::ostream& out, std::ostream& err, ConsoleSettings settings)
@@ -94,6 +51,9 @@ Console::Console(std::ostream& out, std::ostream& err, ConsoleSettings settings)
 
 bool Console::Result(std::string_view text) {
     const std::lock_guard lock(FMutex);
+    if (FInterrupted) {
+        return true;
+    }
     ClearLine();
     errno = 0;
     FOut << text << std::flush;
@@ -101,8 +61,7 @@ bool Console::Result(std::string_view text) {
         return true;
     }
     const int error = errno;
-    FErr << ProgramName << ": не удалось вывести результат: " << SystemReason(error) << "\n"
-         << std::flush;
+    FErr << ProgramName << ": " << texts::CannotWriteResult(error) << "\n" << std::flush;
     return false;
 }
 
@@ -112,6 +71,9 @@ void Console::Message(std::string_view text) {
 
 void Console::ErrorLines(std::string_view lines) {
     const std::lock_guard lock(FMutex);
+    if (FInterrupted) {
+        return;
+    }
     ClearLine();
     FErr << lines << std::flush;
 }
@@ -140,14 +102,7 @@ void Console::Searching(const SearchStatus& status) {
     if (elapsed < FSettings.Delay) {
         return;
     }
-    std::string doing = status.Stage;
-    if (doing.empty()) {
-        doing = "поиск";
-        if (status.Bound > 0) {
-            doing += ", ходов не меньше " + std::to_string(status.Bound);
-        }
-    }
-    Show(Fitted(*FFile, doing + ", " + ElapsedText(elapsed)));
+    Show(Fitted(*FFile, texts::SearchLine(status) + ", " + texts::Elapsed(elapsed)));
 }
 
 void Console::Tables(const TableWork& work) {
@@ -186,14 +141,15 @@ void Console::Tables(const TableWork& work) {
     if (elapsed < FSettings.Delay) {
         return;
     }
-    Show(Fitted(TablesText(work), progress + ElapsedText(elapsed)));
+    Show(Fitted(texts::TableWorkLine(work), progress + texts::Elapsed(elapsed)));
 }
 
 void Console::Interrupted() {
+    const std::lock_guard lock(FMutex);
+    FInterrupted = true;
     if (!FSettings.Terminal) {
         return;
     }
-    const std::lock_guard lock(FMutex);
     // The terminal echoes the key that sent the signal ("^C") where the cursor is: after the
     // line, or at the start of an empty one.
     constexpr std::size_t Echo = 2;
@@ -201,7 +157,6 @@ void Console::Interrupted() {
     FErr << "\r" << std::string(width, ' ') << "\r" << std::flush;
     FShown = false;
     FShownLine.clear();
-    FInterrupted = true;
 }
 
 std::chrono::steady_clock::time_point Console::Now() const {

@@ -1,7 +1,8 @@
+// Standard output and standard error of qx-solve, with the one line of progress on a terminal.
 #pragma once
 
-#include "base/Progress.h"
-#include "tables/TableWork.h"
+#include "base/SearchStatus.h"
+#include "storage/TableWork.h"
 
 #include <chrono>
 #include <cstddef>
@@ -57,7 +58,8 @@ public:
     void Tables(const TableWork& work);
 
     // The program is about to end on a signal: the line goes, with what the terminal may have
-    // echoed after it ("^C"), and no progress is shown after it.
+    // echoed after it ("^C"), and nothing is written after it, neither progress nor what the
+    // work that the signal stops may still report as it ends.
     void Interrupted();
 
 private:

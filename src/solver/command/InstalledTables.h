@@ -1,3 +1,4 @@
+// Where the tables installed with the program are, found from where the program is.
 #pragma once
 
 #include <filesystem>

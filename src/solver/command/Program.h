@@ -1,3 +1,4 @@
+// The name and the exit statuses of qx-solve.
 #pragma once
 
 namespace qx::solver {

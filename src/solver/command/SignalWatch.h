@@ -1,16 +1,16 @@
+// The signals that end the program (Ctrl-C among them), watched so that it ends clean.
 #pragma once
 
-#include <csignal>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 namespace qx::solver {
 
-// SIGINT, SIGTERM and SIGHUP, taken by a thread of its own rather than by a handler, so that
-// what the program does before it ends may take locks and write as any code does. On such a
-// signal the thread runs the clean-up given (one at a time), then ends the program by the signal
-// itself, as the shell expects (status 128 + its number: 130 for SIGINT, 143 for SIGTERM).
+// SIGINT, SIGTERM and SIGHUP, or what stands for them, taken by a thread of its own rather than
+// by a handler, so that what the program does before it ends may take locks and write as any
+// code does. On such a signal the thread runs the clean-up given (one at a time), then ends the
+// program by the signal itself, as the shell expects (status 128 + its number: 130 for SIGINT,
+// 143 for SIGTERM).
 //
 // Made first in main, before any other thread: the signals are blocked in the thread that makes
 // it, and every thread started later inherits that. A signal that was ignored when the program
@@ -35,14 +35,10 @@ public:
     };
 
 private:
-    void Watch();
+    struct Watcher; // the thread and what it shares with the program (SignalWatchPosix.cpp)
+    void SetCleanUp(std::function<void()> cleanUp);
 
-    sigset_t FSignals{};
-    int FWakeUp = 0;   // one of the signals watched; 0 when none is
-    std::mutex FMutex; // guards everything below
-    std::function<void()> FCleanUp;
-    bool FEnding = false;
-    std::thread FThread;
+    std::unique_ptr<Watcher> FWatcher;
 };
 
 } // namespace qx::solver

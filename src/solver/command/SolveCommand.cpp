@@ -1,13 +1,13 @@
 #include "command/SolveCommand.h"
 
-#include "base/PrintableName.h"
-#include "base/SystemReason.h"
+#include "base/StopRequest.h"
 #include "base/WorkerPool.h"
-#include "command/BoardSolver.h"
 #include "command/CommandLine.h"
+#include "command/PrintableName.h"
 #include "command/SignalWatch.h"
-#include "tables/TableFileWriting.h"
-#include "tables/TableStore.h"
+#include "command/Texts.h"
+#include "storage/TableFileWriting.h"
+#include "storage/TableStore.h"
 
 #include <exception>
 #include <string>
@@ -20,34 +20,44 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
     Console console(out, err, environment.Console);
     switch (line.Wanted) {
     case CommandLine::Action::Help:
-        return console.Result(HelpText()) ? StatusSolved : StatusInternal;
+        return console.Result(texts::Help()) ? StatusSolved : StatusInternal;
     case CommandLine::Action::Version:
-        return console.Result(VersionText()) ? StatusSolved : StatusInternal;
+        return console.Result(texts::Version()) ? StatusSolved : StatusInternal;
     case CommandLine::Action::Usage:
-        console.ErrorLines(UsageText(line.Problem));
+        console.ErrorLines(texts::Usage(line.Problem == CommandLine::Fault::UnknownOption
+                                            ? texts::UnknownOption(line.Option)
+                                            : texts::NoFile()));
         return StatusUsage;
     case CommandLine::Action::Solve:
         break;
     }
 
+    // Raised on a signal: the searches and builds under way are told to stop, as the program
+    // ends.
+    StopRequest stop;
     WorkerPool& pool = ProcessWorkers();
     TableStore tables(
         {environment.InstalledTables, CacheFolder(environment.Cache)},
-        [&console](const std::string& note) { console.Message(note); },
-        [&console](const TableWork& work) { console.Tables(work); }, &pool);
+        [&console](const StoreNote& note) { console.Message(texts::StoreNoteText(note)); },
+        [&console](const TableWork& work) { console.Tables(work); }, &pool,
+        TableStore::MemoryBudget, StopToken(stop));
     // The signal ends the program without unwinding: nothing is left on the screen or in the
-    // cache half done.
-    const SignalWatch::CleanUp cleanUp(environment.Signals, [&console] {
+    // cache half done. The work under way is told to stop once the console is closed to what it
+    // would still say.
+    const SignalWatch::CleanUp cleanUp(environment.Signals, [&console, &stop] {
         console.Interrupted();
+        stop.Raise();
         RemoveUnfinishedTableFiles();
     });
     const SolveContext context{
-        tables, pool, [&console](const SearchStatus& status) { console.Searching(status); }};
-    const BoardSolving& solve = environment.Solve ? environment.Solve : BoardSolving(SolveBoard);
+        tables, pool, [&console](const SearchStatus& status) { console.Searching(status); },
+        StopToken(stop)};
+    const BoardAnswering& answering =
+        environment.Answering ? environment.Answering : BoardAnswering(AnswerBoard);
     int status = StatusSolved;
     for (const std::string& file : line.Files) {
         console.BeginFile(file);
-        const FileOutcome outcome = SolveFile(file, context, solve);
+        const FileOutcome outcome = SolveFile(file, context, answering);
         console.EndFile();
         status |= outcome.Status;
         if (!outcome.Message.empty()) {
@@ -62,7 +72,7 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
         try {
             tables.BuildWanted();
         } catch (const std::exception& error) {
-            console.Message("не удалось построить таблицы на будущее: " + FailureReason(error));
+            console.Message(texts::CannotBuildForLater(error));
         }
     }
     return status;

@@ -1,9 +1,10 @@
+// qx-solve as a function: the command line in, the answers and messages out, the exit status back.
 #pragma once
 
+#include "command/CacheFolder.h"
 #include "command/Console.h"
 #include "command/FileSolver.h"
 #include "command/Program.h"
-#include "tables/CacheFolder.h"
 
 #include <filesystem>
 #include <optional>
@@ -16,11 +17,11 @@ namespace qx::solver {
 class SignalWatch;
 
 struct SolveEnvironment {
-    CacheEnvironment Cache;
+    EnvironmentVariables Cache; // the variables that name the cache folder (CacheFolder)
     // The tables installed with the program (InstalledTablesFolder), when it was installed.
     std::optional<std::filesystem::path> InstalledTables;
     ConsoleSettings Console;
-    BoardSolving Solve;             // empty: SolveBoard
+    BoardAnswering Answering;       // empty: AnswerBoard
     SignalWatch* Signals = nullptr; // told how to clean up on a signal, when given
 };
 

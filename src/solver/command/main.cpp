@@ -1,8 +1,11 @@
-#include "base/SystemReason.h"
+// qx-solve: solves the saved games named on its command line.
 #include "command/InstalledTables.h"
 #include "command/Program.h"
+#include "command/ProgramPath.h"
 #include "command/SignalWatch.h"
 #include "command/SolveCommand.h"
+#include "command/Terminal.h"
+#include "command/Texts.h"
 
 #include <cstdlib>
 #include <exception>
@@ -10,15 +13,13 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <sys/ioctl.h>
-#include <system_error>
-#include <unistd.h>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-std::optional<std::string> Variable(const char* name) {
-    const char* value = std::getenv(name);
+std::optional<std::string> Variable(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
     return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
 
@@ -29,24 +30,22 @@ int main(int argc, char* argv[]) {
     qx::solver::SignalWatch signals;
     const std::vector<std::string> args(argv + 1, argv + argc);
     qx::solver::SolveEnvironment environment;
-    environment.Cache.XdgCacheHome = Variable("XDG_CACHE_HOME");
-    environment.Cache.Home = Variable("HOME");
-    std::error_code unknown;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
-    if (!unknown) {
-        environment.InstalledTables = qx::solver::InstalledTablesFolder(program);
+    environment.Cache = Variable;
+    if (const std::optional<std::filesystem::path> program = qx::solver::ProgramPath()) {
+        environment.InstalledTables = qx::solver::InstalledTablesFolder(*program);
     }
-    environment.Console.Terminal = ::isatty(STDERR_FILENO) != 0;
-    winsize size{};
-    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-        environment.Console.Columns = size.ws_col;
+    const qx::solver::ErrorTerminal terminal = qx::solver::StandardErrorTerminal();
+    environment.Console.Terminal = terminal.Terminal;
+    if (terminal.Columns) {
+        environment.Console.Columns = *terminal.Columns;
     }
     environment.Signals = &signals;
     try {
         return qx::solver::RunSolveCommand(args, std::cout, std::cerr, environment);
     } catch (const std::exception& error) {
         // Each file's own failures are reported with the file; this is for what comes before.
-        std::cerr << qx::solver::ProgramName << ": " << qx::solver::FailureReason(error) << "\n";
+        std::cerr << qx::solver::ProgramName << ": " << qx::solver::texts::FailureReason(error)
+                  << "\n";
         return qx::solver::StatusInternal;
     }
 }

@@ -1,8 +1,7 @@
 #include "search/BestFirstSearch.h"
 
-#include "search/BucketQueue.h"
+#include "search/BestFirstEngine.h"
 #include "search/ConflictBoard.h"
-#include "search/ReachedPositions.h"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +16,7 @@ namespace qx::solver {
 namespace {
 
 constexpr int PlainWeight = 10; // tenths: the estimate counts as it is
-// How often the search looks at the clock, and tells its observer.
+// How often the search looks at its limits, and tells its observer.
 constexpr std::uint64_t CheckEvery = std::uint64_t{1} << 12;
 constexpr std::uint64_t ReportEvery = std::uint64_t{1} << 20;
 
@@ -61,35 +60,36 @@ public:
             result.Outcome = SearchOutcome::NoWay;
             return result;
         }
-        if (FLimits.Until != NoDeadline && std::chrono::steady_clock::now() >= FLimits.Until) {
+        if (FLimits.Stop.ShouldStop()) {
             result.Outcome = SearchOutcome::GaveUp;
             return result;
         }
-        Reach({FStartHash, NoParent, 0, 0, FStart.Estimate()});
+        Reach({FStartHash, Engine::NoParent, 0, 0, FStart.Estimate()});
         FPath.push_back(0);
         result.Outcome = SearchOutcome::NoWay;
-        while (const std::optional<BucketQueue::Entry> next = FOpen.Pop()) {
-            const Node node = FReached[next->Item];
-            if (Priority(node.Moves, node.Estimate) != next->Priority) {
-                continue; // reached by fewer moves since, and waiting in a lower bucket
-            }
+        const auto priorityOf = [this](const Node& node) {
+            return Priority(node.Moves, node.Estimate);
+        };
+        while (const std::optional<std::uint32_t> next = FEngine.Next(priorityOf)) {
+            const Node node = FEngine[*next];
             if (node.Estimate == 0) {
                 result.Outcome = SearchOutcome::Found;
-                result.Tiles = TilesTo(next->Item);
+                result.Tiles = TilesTo(*next);
                 break;
             }
             if (++FExpanded % CheckEvery == 0 && OverLimits()) {
                 result.Outcome = SearchOutcome::GaveUp;
                 break;
             }
-            Expand(next->Item);
+            Expand(*next);
         }
+        FLimits.Stop.Spend(FExpanded - FSpent);
         result.Nodes = FExpanded;
         return result;
     }
 
 private:
-    // A position reached (see ReachedPositions).
+    // A position reached (see BestFirstEngine).
     struct Node {
         std::uint64_t Key = 0;    // the position's hash
         std::uint32_t Parent = 0; // the node it was last reached from by the fewest moves
@@ -97,7 +97,7 @@ private:
         std::uint8_t Tile = 0;    // the tile pressed to reach it from its parent
         int Estimate = 0;
     };
-    static constexpr std::uint32_t NoParent = std::numeric_limits<std::uint32_t>::max();
+    using Engine = BestFirstEngine<Node>;
 
     std::uint64_t Word(int tile, int cell) const {
         return tile == 0 ? 0
@@ -109,22 +109,20 @@ private:
         return static_cast<std::size_t>(priority);
     }
 
-    bool OverLimits() const {
+    bool OverLimits() {
         if (FLimits.Observer && FExpanded % ReportEvery == 0) {
             FLimits.Observer(SearchStatus{0, FExpanded, {}});
         }
-        return (FLimits.MaxNodes != 0 && FExpanded >= FLimits.MaxNodes) ||
-               (FLimits.Until != NoDeadline && std::chrono::steady_clock::now() >= FLimits.Until);
+        FLimits.Stop.Spend(FExpanded - FSpent);
+        FSpent = FExpanded;
+        return (FLimits.NodeLimit != 0 && FExpanded >= FLimits.NodeLimit) ||
+               FLimits.Stop.ShouldStop();
     }
 
     // Brings FBoard to the position of node `index`: back along FPath, the nodes from the
     // start to the position FBoard holds, to where the two ways part, and on from there.
     void MoveTo(std::uint32_t index) {
-        FChain.clear();
-        for (std::uint32_t at = index; at != NoParent; at = FReached[at].Parent) {
-            FChain.push_back(at);
-        }
-        std::reverse(FChain.begin(), FChain.end());
+        FEngine.ChainTo(index, FChain);
         std::size_t shared = 0;
         while (shared < FPath.size() && shared < FChain.size() && FPath[shared] == FChain[shared]) {
             ++shared;
@@ -136,14 +134,14 @@ private:
         }
         for (std::size_t n = shared; n < FChain.size(); ++n) {
             FSaved.emplace_back();
-            FBoard.Apply(FBoard.CellOf(FReached[FChain[n]].Tile), FSaved.back());
+            FBoard.Apply(FBoard.CellOf(FEngine[FChain[n]].Tile), FSaved.back());
             FPath.push_back(FChain[n]);
         }
     }
 
     void Expand(std::uint32_t index) {
         MoveTo(index);
-        const Node node = FReached[index];
+        const Node node = FEngine[index];
         const int moves = node.Moves + 1;
         const int empty = FBoard.EmptyCell();
         for (const std::uint8_t from : FBoard.Around(empty)) {
@@ -163,19 +161,15 @@ private:
         }
     }
 
-    // Notes `node` (see ReachedPositions::Reach), and queues it when it is new or nearer.
-    void Reach(const Node& node) {
-        if (const std::optional<std::uint32_t> index = FReached.Reach(node)) {
-            FOpen.Push(*index, Priority(node.Moves, node.Estimate));
-        }
-    }
+    void Reach(const Node& node) { FEngine.Reach(node, Priority(node.Moves, node.Estimate)); }
 
-    std::vector<int> TilesTo(std::uint32_t index) const {
+    // The tiles pressed on the way from the start to node `index`.
+    std::vector<int> TilesTo(std::uint32_t index) {
+        FEngine.ChainTo(index, FChain);
         std::vector<int> tiles;
-        for (std::uint32_t at = index; FReached[at].Parent != NoParent; at = FReached[at].Parent) {
-            tiles.push_back(FReached[at].Tile);
+        for (std::size_t n = 1; n < FChain.size(); ++n) {
+            tiles.push_back(FEngine[FChain[n]].Tile);
         }
-        std::reverse(tiles.begin(), tiles.end());
         return tiles;
     }
 
@@ -185,12 +179,12 @@ private:
     int FBelow;
     const TileCellWords& FWords;
     std::uint64_t FStartHash = 0;
-    ReachedPositions<Node> FReached;
-    BucketQueue FOpen;                        // the nodes waiting to be expanded, by their Priority
+    Engine FEngine;                           // the nodes reached, and waiting by their Priority
     std::vector<std::uint32_t> FPath;         // the nodes from the start to FBoard's position
     std::vector<ConflictBoard::Saved> FSaved; // what each move of FPath changed
-    std::vector<std::uint32_t> FChain;        // reused by MoveTo
+    std::vector<std::uint32_t> FChain;        // reused by MoveTo and TilesTo
     std::uint64_t FExpanded = 0;
+    std::uint64_t FSpent = 0; // of FExpanded, those counted into the stop token's budget
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+// The nodes of a best-first search waiting to be expanded, by a small whole priority.
 #pragma once
 
 #include <algorithm>

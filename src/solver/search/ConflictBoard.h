@@ -1,3 +1,4 @@
+// A position with its Manhattan distance and linear conflicts, kept up to date move by move.
 #pragma once
 
 #include "search/Position.h"

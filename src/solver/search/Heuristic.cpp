@@ -1,7 +1,7 @@
 #include "search/Heuristic.h"
 
 #include "base/BoardSizes.h"
-#include "tables/TableStore.h"
+#include "storage/TableStore.h"
 
 #include <algorithm>
 #include <iterator>
@@ -145,8 +145,8 @@ int Heuristic::Estimate(const Cells& cells) const {
     return Estimate(manhattan, ViewSums(cellOf));
 }
 
-Heuristic HeuristicFor(TableStore& tables, const Shape& shape, const TableLayout& layout) {
-    return {shape, tables.TablesFor(shape, layout.Patterns), layout.Partitions};
+Heuristic HeuristicFor(TableStore& tables, const TableSet& set) {
+    return {set.Board, tables.TablesFor(set), set.Layout.Partitions};
 }
 
 } // namespace qx::solver

@@ -1,9 +1,10 @@
+// The lower bound that guides the optimal search: Manhattan distance plus table entries.
 #pragma once
 
 #include "base/Shape.h"
 #include "tables/PackedEntries.h"
 #include "tables/PatternTable.h"
-#include "tables/TableLayout.h"
+#include "tables/TableSet.h"
 
 #include <algorithm>
 #include <array>
@@ -85,7 +86,7 @@ private:
 
 class TableStore;
 
-// The heuristic over the tables of `layout` on `shape`, leased from `tables`.
-Heuristic HeuristicFor(TableStore& tables, const Shape& shape, const TableLayout& layout);
+// The heuristic over the tables of `set`, leased from `tables`.
+Heuristic HeuristicFor(TableStore& tables, const TableSet& set);
 
 } // namespace qx::solver

@@ -1,3 +1,4 @@
+// The nodes of a search found by a 64-bit key: an open-addressing hash table of their indexes.
 #pragma once
 
 #include <algorithm>

@@ -1,13 +1,14 @@
 #include "search/Position.h"
 
-#include <cstdlib>
+#include "base/Manhattan.h"
+
 #include <stdexcept>
 
 namespace qx::solver {
 
 Position::Position(int cols, int rows) : FCols(cols), FRows(rows) {
-    if (AnsweringFor(cols, rows) == Answering::Refused) {
-        throw std::invalid_argument("board outside the sizes answered");
+    if (cols < 1 || rows < 1 || cols > MaxSide || rows > MaxSide || cols * rows > MaxGridCells) {
+        throw std::invalid_argument("board larger than a position holds");
     }
 }
 
@@ -38,7 +39,7 @@ Position Position::Goal(int cols, int rows) {
 }
 
 int Position::Distance(int cellA, int cellB) const {
-    return std::abs(cellA / FCols - cellB / FCols) + std::abs(cellA % FCols - cellB % FCols);
+    return ManhattanDistance(cellA, cellB, FCols);
 }
 
 bool Position::IsGoal() const {

@@ -1,3 +1,4 @@
+// A position on any board answered, and the presses that change it.
 #pragma once
 
 #include "base/BoardSizes.h"
@@ -9,13 +10,9 @@
 
 namespace qx::solver {
 
-// The longest line of a board answered: a row or column of a board of MaxCellsShortest cells,
-// or of one of MaxGridSide x MaxGridSide.
-inline constexpr int MaxSide = MaxCellsShortest > MaxGridSide ? MaxCellsShortest : MaxGridSide;
-
-// A position on a board of any size answered (see AnsweringFor): the tile on each cell, row by
-// row from the top-left cell, 0 for the empty cell. In the goal, tile t stands on cell t - 1
-// and the empty cell is the last one.
+// A position on a board of at most MaxGridCells cells and MaxSide a side, which holds every
+// board answered: the tile on each cell, row by row from the top-left cell, 0 for the empty cell.
+// In the goal, tile t stands on cell t - 1 and the empty cell is the last one.
 class Position {
 public:
     // `cells`: one empty cell and the tiles 1 to cols x rows - 1 (std::invalid_argument else).

@@ -1,3 +1,4 @@
+// The positions a best-first search has reached, each kept by the fewest moves.
 #pragma once
 
 #include "search/KeyIndex.h"

@@ -1,26 +1,22 @@
+// What answering a board works with besides the board itself.
 #pragma once
 
-#include "base/Progress.h"
-
-#include <chrono>
+#include "base/SearchStatus.h"
+#include "base/StopToken.h"
 
 namespace qx::solver {
 
 class TableStore;
 class WorkerPool;
 
-// How long the search for a board over 16 cells may look for a proven shortest answer and then
-// for shorter answers, counted from its start; the first answer, put together in stages, is
-// completed whatever it takes (see SolveShort).
-inline constexpr std::chrono::milliseconds ShortAnswerBudget{1000};
-
-// What answering a board works with besides the board: the tables, the workers that share
-// each search, and who hears how a long search is going.
+// The tables, the workers that share each search, who hears how a long search is going, and the
+// request to stop everything (Ctrl-C): the searches that prove an answer shortest run until
+// they are done or that says stop. A budget for a board answered short is handed apart from it.
 struct SolveContext {
     TableStore& Tables;
     WorkerPool& Pool;
     SearchObserver Observer = {};
-    std::chrono::milliseconds Budget = ShortAnswerBudget;
+    StopToken Stop = {};
 };
 
 } // namespace qx::solver

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int Unbounded = std::numeric_limits<int>::max();
 constexpr int PlainWeight = 10; // tenths: the estimate counts as it is
-// How often the search looks at the clock and its node limit, and tells its observer.
+// How often the search looks at its limits, and tells its observer.
 constexpr std::uint64_t CheckEvery = std::uint64_t{1} << 12;
 constexpr std::uint64_t ReportEvery = std::uint64_t{1} << 22;
 
@@ -35,11 +35,11 @@ public:
             result.Outcome = SearchOutcome::Found;
             return result;
         }
-        if (FLimits.Until != NoDeadline && std::chrono::steady_clock::now() >= FLimits.Until) {
+        if (FLimits.Stop.ShouldStop()) {
             result.Outcome = SearchOutcome::GaveUp;
             return result;
         }
-        FBound = Weighed(0, start);
+        FBound = Weighted(0, start);
         while (true) {
             if (FLimits.WeightTenths == PlainWeight) {
                 result.LowerBound = FBound / PlainWeight;
@@ -62,24 +62,27 @@ public:
             }
             FBound = FNext;
         }
+        FLimits.Stop.Spend(FNodes - FSpent);
         result.Nodes = FNodes;
         return result;
     }
 
 private:
-    // The order of the positions: moves made and the weighed estimate, in tenths of a move.
-    int Weighed(int moves, int estimate) const {
+    // The order of the positions: moves made and the weighted estimate, in tenths of a move.
+    int Weighted(int moves, int estimate) const {
         return PlainWeight * moves + FLimits.WeightTenths * estimate;
     }
 
     bool OverLimits() {
-        if (FLimits.MaxNodes != 0 && FNodes >= FLimits.MaxNodes) {
+        if (FLimits.NodeLimit != 0 && FNodes >= FLimits.NodeLimit) {
             return true;
         }
         if (FNodes % ReportEvery == 0) {
             Report(FBound / PlainWeight);
         }
-        return FLimits.Until != NoDeadline && std::chrono::steady_clock::now() >= FLimits.Until;
+        FLimits.Stop.Spend(FNodes - FSpent);
+        FSpent = FNodes;
+        return FLimits.Stop.ShouldStop();
     }
 
     void Report(int lowerBound) const {
@@ -114,9 +117,9 @@ private:
             FBoard.Apply(order[n], saved);
             const int estimate = FBoard.Estimate();
             if (moves + 1 + estimate < FBelow) {
-                const int weighed = Weighed(moves + 1, estimate);
-                if (weighed > FBound) {
-                    FNext = std::min(FNext, weighed);
+                const int weighted = Weighted(moves + 1, estimate);
+                if (weighted > FBound) {
+                    FNext = std::min(FNext, weighted);
                 } else {
                     FPath.push_back(FBoard.TileAt(empty));
                     if (estimate == 0 || Descend(moves + 1, empty)) {
@@ -134,9 +137,10 @@ private:
     const WaySearchLimits& FLimits;
     int FBelow;
     std::vector<int> FPath; // the tiles pressed from the start to the position
-    int FBound = 0;         // the iteration's bound on Weighed
-    int FNext = Unbounded;  // the least Weighed beyond the bound seen in the iteration
+    int FBound = 0;         // the iteration's bound on Weighted
+    int FNext = Unbounded;  // the least Weighted beyond the bound seen in the iteration
     std::uint64_t FNodes = 0;
+    std::uint64_t FSpent = 0; // of FNodes, those counted into the stop token's budget
     bool FStopped = false;
 };
 

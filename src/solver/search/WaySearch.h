@@ -1,16 +1,15 @@
+// A way between two positions of one board by iterative deepening A*, without tables.
 #pragma once
 
-#include "base/Progress.h"
+#include "base/SearchOutcome.h"
+#include "base/SearchStatus.h"
+#include "base/StopToken.h"
 #include "search/Position.h"
 
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
 namespace qx::solver {
-
-using Deadline = std::chrono::steady_clock::time_point;
-inline constexpr Deadline NoDeadline = Deadline::max();
 
 // How far a search for a way between two positions may go.
 struct WaySearchLimits {
@@ -20,9 +19,9 @@ struct WaySearchLimits {
     // Only ways of fewer moves than this are looked for; 0: any.
     int Below = 0;
     // The search gives up once it has expanded this many positions; 0: never.
-    std::uint64_t MaxNodes = 0;
-    // or once this time has come.
-    Deadline Until = NoDeadline;
+    std::uint64_t NodeLimit = 0;
+    // or once this says stop; it counts its positions into the token's budget.
+    StopToken Stop = {};
     // Told at the start of each iteration and every few million positions, with the lower
     // bound reached (weight 10 only, else 0).
     SearchObserver Observer;

@@ -1,9 +1,10 @@
 #include "short/FrameBoard.h"
 
 #include "search/Heuristic.h"
-#include "search/OptimalSolver.h"
-#include "short/Grid.h"
-#include "tables/TableStore.h"
+#include "search/ShortestAnswer.h"
+#include "short/SubBoard.h"
+#include "short/TrackedPosition.h"
+#include "storage/TableStore.h"
 
 #include <algorithm>
 #include <limits>
@@ -23,13 +24,14 @@ struct Candidate {
 };
 
 // The placements of the frame of `start`, by the first of FrameSearches that finds any.
-GroupSearchResult PlaceFrame(const Position& start, const SolveContext& context, Deadline until) {
+GroupSearchResult PlaceFrame(const Position& start, const SolveContext& context,
+                             const StopToken& until) {
     const FrameTables tables = StageTables(context.Tables);
     const Group frame = FrameGroup(tables);
     GroupSearchResult placed;
     std::uint64_t nodes = 0;
     for (GroupSearchLimits limits : FrameSearches) {
-        limits.Until = until;
+        limits.Stop = until;
         placed = PlaceGroup(start, frame, limits, context.Observer);
         nodes += placed.Nodes;
         if (placed.Outcome == SearchOutcome::Found) {
@@ -45,10 +47,10 @@ std::vector<Candidate> Candidates(const std::vector<GroupPlacement>& placements,
                                   const SolveContext& context) {
     // The 4 x 4 tables share the memory with the frame's.
     const Shape innerShape(Inner.Cols, Inner.Rows);
-    const Heuristic innerBound = HeuristicFor(context.Tables, innerShape, LayoutBeside(innerShape));
+    const Heuristic innerBound = HeuristicFor(context.Tables, TablesBeside(innerShape));
     std::vector<Candidate> candidates;
     for (const GroupPlacement& placement : placements) {
-        Candidate candidate{&placement, SubBoardCells(Grid(placement.After), Inner), 0};
+        Candidate candidate{&placement, SubBoardCells(TrackedPosition(placement.After), Inner), 0};
         Cells cells{};
         std::copy(candidate.Inner.begin(), candidate.Inner.end(), cells.begin());
         candidate.Bound = static_cast<int>(placement.Tiles.size()) + innerBound.Estimate(cells);
@@ -63,9 +65,9 @@ std::vector<Candidate> Candidates(const std::vector<GroupPlacement>& placements,
 
 FrameTables StageTables(TableStore& tables) {
     const std::vector<TableLease> frame = tables.TablesFor(
-        Shape(FrameSide, FrameSide),
-        {std::vector<std::uint8_t>(FrameRowTiles.begin(), FrameRowTiles.end()),
-         std::vector<std::uint8_t>(FrameColumnTiles.begin(), FrameColumnTiles.end())});
+        TablesOf(Shape(FrameSide, FrameSide),
+                 {std::vector<std::uint8_t>(FrameRowTiles.begin(), FrameRowTiles.end()),
+                  std::vector<std::uint8_t>(FrameColumnTiles.begin(), FrameColumnTiles.end())}));
     return {frame[0], frame[1]};
 }
 
@@ -78,7 +80,8 @@ Group FrameGroup(const FrameTables& tables) {
     return frame;
 }
 
-FrameWay SolveFrameBoard(const Position& start, const SolveContext& context, Deadline until) {
+FrameWay SolveFrameBoard(const Position& start, const SolveContext& context,
+                         const StopToken& until) {
     FrameWay way;
     const GroupSearchResult placed = PlaceFrame(start, context, until);
     way.Nodes = placed.Nodes;
@@ -96,7 +99,7 @@ FrameWay SolveFrameBoard(const Position& start, const SolveContext& context, Dea
             break;
         }
         Answer solved =
-            SolveShortest(Inner.Cols, Inner.Rows, candidate.Inner, context, TableChoice::Beside);
+            ShortestAnswer(Inner.Cols, Inner.Rows, candidate.Inner, context, TableChoice::Beside);
         way.Nodes += solved.Nodes;
         const std::size_t length = candidate.Placement->Tiles.size() + solved.Tiles.size();
         if (length < bestLength) {
@@ -105,11 +108,11 @@ FrameWay SolveFrameBoard(const Position& start, const SolveContext& context, Dea
             bestInner = std::move(solved.Tiles);
         }
     }
-    Grid grid(best->Placement->After);
-    PressInSubBoard(grid, Inner, bestInner);
+    TrackedPosition board(best->Placement->After);
+    PressInSubBoard(board, Inner, bestInner);
     way.Outcome = SearchOutcome::Found;
     way.Tiles = best->Placement->Tiles;
-    way.Tiles.insert(way.Tiles.end(), grid.Pressed().begin(), grid.Pressed().end());
+    way.Tiles.insert(way.Tiles.end(), board.Pressed().begin(), board.Pressed().end());
     return way;
 }
 

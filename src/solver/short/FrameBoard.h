@@ -1,6 +1,8 @@
+// The 5 x 5 board solved by its first row and column, then the 4 x 4 board they leave.
 #pragma once
 
-#include "base/Progress.h"
+#include "base/SearchOutcome.h"
+#include "base/StopToken.h"
 #include "search/Position.h"
 #include "search/SolveContext.h"
 #include "search/WaySearch.h"
@@ -42,21 +44,21 @@ inline constexpr std::array<GroupSearchLimits, 3> FrameSearches{{
     {.WeightTenths = 20,
      .MaxPlacements = 256,
      .Slack = 6,
-     .MaxNodes = 600'000,
+     .NodeLimit = 600'000,
      .MoreNodes = 600'000,
-     .Until = NoDeadline},
+     .Stop = {}},
     {.WeightTenths = 25,
      .MaxPlacements = 256,
      .Slack = 6,
-     .MaxNodes = 600'000,
+     .NodeLimit = 600'000,
      .MoreNodes = 200'000,
-     .Until = NoDeadline},
+     .Stop = {}},
     {.WeightTenths = 30,
      .MaxPlacements = 256,
      .Slack = 6,
-     .MaxNodes = 2'000'000,
+     .NodeLimit = 2'000'000,
      .MoreNodes = 200'000,
-     .Until = NoDeadline},
+     .Stop = {}},
 }};
 
 struct FrameWay {
@@ -68,7 +70,8 @@ struct FrameWay {
 // A way to the goal from the 5 x 5 position `start`: its first row and column placed by
 // PlaceGroup with the first of FrameSearches that finds any, then the 4 x 4 board left solved
 // shortest. Of the placements found, the one with the fewest moves in all wins. The frame tables
-// come from `context`; the searches for a placement stop at `until`.
-FrameWay SolveFrameBoard(const Position& start, const SolveContext& context, Deadline until);
+// come from `context`; the searches for a placement stop when `until` says stop.
+FrameWay SolveFrameBoard(const Position& start, const SolveContext& context,
+                         const StopToken& until);
 
 } // namespace qx::solver

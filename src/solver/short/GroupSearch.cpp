@@ -1,8 +1,8 @@
 #include "short/GroupSearch.h"
 
+#include "base/Manhattan.h"
 #include "base/Shape.h"
-#include "search/BucketQueue.h"
-#include "search/ReachedPositions.h"
+#include "search/BestFirstEngine.h"
 #include "tables/PackedEntries.h"
 #include "tables/PlacementIndex.h"
 
@@ -19,7 +19,7 @@ namespace qx::solver {
 namespace {
 
 constexpr std::uint64_t ReportEvery = std::uint64_t{1} << 20;
-// How often the search looks at the clock.
+// How often the search looks at its stop token.
 constexpr std::uint64_t CheckEvery = std::uint64_t{1} << 12;
 // A node's state packs the cell of each tile of the group and of the empty cell into a word,
 // in as few bits each as the board's cells need: five up to MaxCells cells, seven up to
@@ -69,31 +69,29 @@ public:
             start.Tile[i] = static_cast<std::uint8_t>(FStart.CellOf(FTiles[i]));
         }
         GroupSearchResult result;
-        if (std::chrono::steady_clock::now() >= FLimits.Until) {
+        if (FLimits.Stop.ShouldStop()) {
             return result;
         }
-        Reach({Encode(start), NoParent, 0, static_cast<std::uint16_t>(Estimate(start))});
+        Reach({Encode(start), Engine::NoParent, 0, static_cast<std::uint16_t>(Estimate(start))});
         std::uint64_t firstFoundAt = 0;
         bool stopped = false; // by a limit, before the search ran out of positions
-        while (const std::optional<BucketQueue::Entry> next = FOpen.Pop()) {
-            const std::uint32_t index = next->Item;
-            const std::size_t priority = next->Priority;
-            const Node node = FReached[index];
+        const auto priorityOf = [this](const Node& node) {
+            return Priority(node.Moves, node.Estimate);
+        };
+        while (const std::optional<std::uint32_t> next = FEngine.Next(priorityOf)) {
+            const std::uint32_t index = *next;
+            const Node node = FEngine[index];
             const Placement placement = Decode(node.Key);
             const int estimate = node.Estimate;
-            if (Priority(node.Moves, estimate) != priority) {
-                continue; // reached by a shorter way since, and waiting in a lower bucket
-            }
             if (node.Moves + estimate > FKeepUpTo) {
                 continue; // cannot lead to a placement worth keeping
             }
             if (++FExpanded % ReportEvery == 0 && FObserver) {
                 FObserver(SearchStatus{0, FExpanded, {}});
             }
-            if ((FLimits.MaxNodes != 0 && FExpanded > FLimits.MaxNodes) ||
+            if ((FLimits.NodeLimit != 0 && FExpanded > FLimits.NodeLimit) ||
                 (firstFoundAt != 0 && FExpanded - firstFoundAt > FLimits.MoreNodes) ||
-                (FExpanded % CheckEvery == 0 &&
-                 std::chrono::steady_clock::now() >= FLimits.Until)) {
+                (FExpanded % CheckEvery == 0 && StopSaid())) {
                 stopped = true;
                 break;
             }
@@ -119,6 +117,7 @@ public:
         } else if (!stopped) {
             result.Outcome = SearchOutcome::NoWay;
         }
+        FLimits.Stop.Spend(FExpanded - FSpent);
         result.Nodes = FExpanded;
         return result;
     }
@@ -128,6 +127,14 @@ private:
         std::array<std::uint8_t, 4> Cell{};
         std::size_t Count = 0;
     };
+
+    // Whether the stop token says stop, the positions expanded since it was last asked counted
+    // into its budget.
+    bool StopSaid() {
+        FLimits.Stop.Spend(FExpanded - FSpent);
+        FSpent = FExpanded;
+        return FLimits.Stop.ShouldStop();
+    }
 
     // Reads the pattern tables of the group, and with them the reflection where it maps the
     // group onto itself.
@@ -171,14 +178,14 @@ private:
         std::array<std::uint8_t, MaxGroup> Tile{};
         std::uint8_t Empty = 0;
     };
-    // A position reached (see ReachedPositions).
+    // A position reached (see BestFirstEngine).
     struct Node {
         std::uint64_t Key = 0;    // Encode of its placement
         std::uint32_t Parent = 0; // the node it was last reached from by the fewest moves
         std::uint16_t Moves = 0;  // the fewest moves it has been reached in so far
         std::uint16_t Estimate = 0;
     };
-    static constexpr std::uint32_t NoParent = std::numeric_limits<std::uint32_t>::max();
+    using Engine = BestFirstEngine<Node>;
 
     std::uint64_t Encode(const Placement& placement) const {
         std::uint64_t key = placement.Empty;
@@ -206,9 +213,7 @@ private:
         return true;
     }
 
-    int Distance(int cellA, int cellB) const {
-        return std::abs(cellA / FCols - cellB / FCols) + std::abs(cellA % FCols - cellB % FCols);
-    }
+    int Distance(int cellA, int cellB) const { return ManhattanDistance(cellA, cellB, FCols); }
 
     // A lower bound on the moves left: each moves one tile of the group a cell at most, and
     // before the first of them the empty cell must come next to a tile of the group. With the
@@ -261,8 +266,8 @@ private:
     }
 
     void Expand(std::uint32_t index, const Placement& placement) {
-        const int moves = FReached[index].Moves + 1;
-        const int estimateHere = FReached[index].Estimate;
+        const int moves = FEngine[index].Moves + 1;
+        const int estimateHere = FEngine[index].Estimate;
         const int empty = placement.Empty;
         const Neighbours& around = FNeighbours[static_cast<std::size_t>(empty)];
         for (std::size_t n = 0; n < around.Count; ++n) {
@@ -289,23 +294,16 @@ private:
         }
     }
 
-    // Notes `node` (see ReachedPositions::Reach), and queues it when it is new or nearer.
-    void Reach(const Node& node) {
-        if (const std::optional<std::uint32_t> index = FReached.Reach(node)) {
-            FOpen.Push(*index, Priority(node.Moves, node.Estimate));
-        }
-    }
+    void Reach(const Node& node) { FEngine.Reach(node, Priority(node.Moves, node.Estimate)); }
 
-    // The tiles pressed on the way to node `index`, replayed from the start.
+    // The tiles pressed on the way to node `index`, replayed from the start: each node after the
+    // start names the cell the empty cell moved to.
     GroupPlacement PathTo(std::uint32_t index) const {
-        std::vector<int> emptyCells;
-        for (std::uint32_t at = index; FReached[at].Parent != NoParent; at = FReached[at].Parent) {
-            emptyCells.push_back(Decode(FReached[at].Key).Empty);
-        }
+        std::vector<std::uint32_t> chain;
+        FEngine.ChainTo(index, chain);
         GroupPlacement placement{{}, FStart};
-        std::reverse(emptyCells.begin(), emptyCells.end());
-        for (const int cell : emptyCells) {
-            placement.Tiles.push_back(placement.After.TileAt(cell));
+        for (std::size_t n = 1; n < chain.size(); ++n) {
+            placement.Tiles.push_back(placement.After.TileAt(Decode(FEngine[chain[n]].Key).Empty));
             placement.After.Press(placement.Tiles.back());
         }
         return placement;
@@ -332,11 +330,11 @@ private:
     const GroupSearchLimits& FLimits;
     const SearchObserver& FObserver;
     Position FStart;
-    ReachedPositions<Node> FReached;
-    BucketQueue FOpen; // the nodes waiting to be expanded, by their Priority
+    Engine FEngine; // the nodes reached, and waiting to be expanded by their Priority
     // The most moves of a placement worth keeping: the fewest found so far and the slack.
     int FKeepUpTo = std::numeric_limits<int>::max() / 2;
     std::uint64_t FExpanded = 0;
+    std::uint64_t FSpent = 0; // of FExpanded, those counted into the stop token's budget
 };
 
 } // namespace

@@ -1,6 +1,9 @@
+// Ways of bringing a group of tiles home by weighted A* over their cells and the empty cell.
 #pragma once
 
-#include "base/Progress.h"
+#include "base/SearchOutcome.h"
+#include "base/SearchStatus.h"
+#include "base/StopToken.h"
 #include "search/Position.h"
 #include "search/WaySearch.h"
 #include "tables/PatternTable.h"
@@ -38,13 +41,13 @@ struct GroupSearchLimits {
     // Placements up to this many moves longer than the shortest found are gathered too.
     int Slack = 0;
     // The search gives up after expanding this many positions; 0: never.
-    std::uint64_t MaxNodes = 0;
+    std::uint64_t NodeLimit = 0;
     // Once a placement is found, the search goes on for this many more positions for shorter
     // ones, as long as the estimate leaves room for them: with a weight above one, the first
     // is seldom the shortest.
     std::uint64_t MoreNodes = 0;
-    // The search gives up at this time too.
-    Deadline Until = NoDeadline;
+    // It gives up too once this says stop; it counts its positions into the token's budget.
+    StopToken Stop = {};
 };
 
 struct GroupSearchResult {

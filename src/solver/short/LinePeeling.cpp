@@ -39,21 +39,21 @@ std::vector<int> TilesOf(const std::vector<int>& line, std::size_t first, std::s
 
 // Brings the tiles of the line of cells `line` home, GroupSize at a time where the search finds
 // how within GroupNodes, else two at a time, and takes their cells from `open`.
-void PlaceLine(Grid& grid, const std::vector<int>& line, CellSet& open) {
+void PlaceLine(TrackedPosition& board, const std::vector<int>& line, CellSet& open) {
     for (std::size_t i = 0; i < line.size();) {
         std::size_t together = NextGroup(line.size() - i, GroupSize);
         GroupSearchResult placed =
-            PlaceGroup(grid.Now(), {TilesOf(line, i, together), open, {}},
-                       {.WeightTenths = GroupWeight, .MaxNodes = GroupNodes});
+            PlaceGroup(board.Now(), {TilesOf(line, i, together), open, {}},
+                       {.WeightTenths = GroupWeight, .NodeLimit = GroupNodes});
         if (placed.Outcome == SearchOutcome::GaveUp) {
             together = NextGroup(line.size() - i, PairSize);
-            placed = PlaceGroup(grid.Now(), {TilesOf(line, i, together), open, {}}, {});
+            placed = PlaceGroup(board.Now(), {TilesOf(line, i, together), open, {}}, {});
         }
         if (placed.Outcome != SearchOutcome::Found) {
             throw std::logic_error("tiles that cannot be brought home");
         }
         for (const int tile : placed.Placements.front().Tiles) {
-            grid.PressTile(tile);
+            board.PressTile(tile);
         }
         for (std::size_t j = i; j < i + together; ++j) {
             open.reset(static_cast<std::size_t>(line[j]));
@@ -64,10 +64,10 @@ void PlaceLine(Grid& grid, const std::vector<int>& line, CellSet& open) {
 
 } // namespace
 
-SubBoard PeelLines(Grid& grid, SubBoard part, const PartFinished& finished) {
+SubBoard PeelLines(TrackedPosition& board, SubBoard part, const PartFinished& finished) {
     CellSet open;
     for (int cell = 0; cell < part.CellCount(); ++cell) {
-        open.set(static_cast<std::size_t>(part.GridCell(grid, cell)));
+        open.set(static_cast<std::size_t>(part.BoardCell(board, cell)));
     }
     while (part.CellCount() > 1 && !finished(part.Cols, part.Rows)) {
         const bool row = part.Rows >= part.Cols;
@@ -75,9 +75,9 @@ SubBoard PeelLines(Grid& grid, SubBoard part, const PartFinished& finished) {
         std::vector<int> line;
         line.reserve(static_cast<std::size_t>(length));
         for (int i = 0; i < length; ++i) {
-            line.push_back(part.GridCell(grid, row ? i : i * part.Cols));
+            line.push_back(part.BoardCell(board, row ? i : i * part.Cols));
         }
-        PlaceLine(grid, line, open);
+        PlaceLine(board, line, open);
         if (row) {
             ++part.Top;
             --part.Rows;

@@ -1,6 +1,8 @@
+// A board brought home line by line until what is left is small enough for another method.
 #pragma once
 
-#include "short/Grid.h"
+#include "short/SubBoard.h"
+#include "short/TrackedPosition.h"
 
 #include <functional>
 
@@ -16,6 +18,6 @@ using PartFinished = std::function<bool(int cols, int rows)>;
 // go home a few at a time, each few by the fewest moves that leave the tiles already placed
 // alone (PlaceGroup); the last two of a line go home together, which finds on its own the
 // detour that two tiles at the end of a line need.
-SubBoard PeelLines(Grid& grid, SubBoard part, const PartFinished& finished);
+SubBoard PeelLines(TrackedPosition& board, SubBoard part, const PartFinished& finished);
 
 } // namespace qx::solver

@@ -13,12 +13,12 @@ std::vector<int> ShortenPath(const Position& start, std::vector<int> tiles,
     const std::size_t step = std::max<std::size_t>(1, window / 2);
     std::vector<Position> positions = PositionsAlong(start, tiles);
     std::size_t from = 0;
-    while (from + 2 < positions.size() && std::chrono::steady_clock::now() < limits.Until) {
+    while (from + 2 < positions.size() && !limits.Stop.ShouldStop()) {
         const std::size_t to = std::min(positions.size() - 1, from + window);
         const WaySearchResult shorter = FindWay(positions[from], positions[to],
                                                 {.Below = static_cast<int>(to - from),
-                                                 .MaxNodes = limits.MaxNodes,
-                                                 .Until = limits.Until,
+                                                 .NodeLimit = limits.NodeLimit,
+                                                 .Stop = limits.Stop,
                                                  .Observer = {}});
         nodes += shorter.Nodes;
         if (shorter.Outcome != SearchOutcome::Found) {

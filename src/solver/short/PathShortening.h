@@ -1,5 +1,7 @@
+// A way made shorter piece by piece, each piece replaced by a shorter way between its ends.
 #pragma once
 
+#include "base/StopToken.h"
 #include "search/Position.h"
 #include "search/WaySearch.h"
 
@@ -9,9 +11,9 @@
 namespace qx::solver {
 
 struct ShorteningLimits {
-    int Window = 0;             // the most moves of a piece looked at
-    std::uint64_t MaxNodes = 0; // positions expanded per piece before it is left as it is
-    Deadline Until = NoDeadline;
+    int Window = 0;              // the most moves of a piece looked at
+    std::uint64_t NodeLimit = 0; // positions expanded per piece before it is left as it is
+    StopToken Stop = {};         // no more pieces once this says stop
 };
 
 // `tiles`, a way from `start`, with pieces of it replaced by shorter ways between the same two

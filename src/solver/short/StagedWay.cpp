@@ -1,17 +1,18 @@
 #include "short/StagedWay.h"
 
-#include "base/BoardSizes.h"
-#include "search/OptimalSolver.h"
+#include "search/ShortestAnswer.h"
 #include "short/FrameBoard.h"
-#include "short/Grid.h"
 #include "short/LinePeeling.h"
+#include "short/SubBoard.h"
+#include "short/TrackedPosition.h"
 
 namespace qx::solver {
 
 namespace {
 
+// A part the search for a shortest solution finishes.
 bool AnsweredShortest(int cols, int rows) {
-    return AnsweringFor(cols, rows) == Answering::Shortest;
+    return ShortestSearchTakes(cols, rows);
 }
 
 bool IsFrameBoard(int cols, int rows) {
@@ -20,29 +21,29 @@ bool IsFrameBoard(int cols, int rows) {
 
 } // namespace
 
-std::vector<int> StagedWay(const Position& start, const SolveContext& context, Deadline until,
-                           std::uint64_t& nodes) {
-    Grid grid(start);
-    SubBoard rest = PeelLines(grid, WholeOf(grid), [](int cols, int rows) {
+std::vector<int> StagedWay(const Position& start, const SolveContext& context,
+                           const StopToken& until, std::uint64_t& nodes) {
+    TrackedPosition board(start);
+    SubBoard rest = PeelLines(board, WholeOf(board), [](int cols, int rows) {
         return IsFrameBoard(cols, rows) || AnsweredShortest(cols, rows);
     });
     if (IsFrameBoard(rest.Cols, rest.Rows)) {
         const FrameWay frame = SolveFrameBoard(
-            Position(rest.Cols, rest.Rows, SubBoardCells(grid, rest)), context, until);
+            Position(rest.Cols, rest.Rows, SubBoardCells(board, rest)), context, until);
         nodes += frame.Nodes;
         if (frame.Outcome == SearchOutcome::Found) {
-            PressInSubBoard(grid, rest, frame.Tiles);
-            return grid.Pressed();
+            PressInSubBoard(board, rest, frame.Tiles);
+            return board.Pressed();
         }
-        rest = PeelLines(grid, rest, AnsweredShortest);
+        rest = PeelLines(board, rest, AnsweredShortest);
     }
     if (rest.CellCount() > 1) {
         const Answer finish =
-            SolveShortest(rest.Cols, rest.Rows, SubBoardCells(grid, rest), context);
-        PressInSubBoard(grid, rest, finish.Tiles);
+            ShortestAnswer(rest.Cols, rest.Rows, SubBoardCells(board, rest), context);
+        PressInSubBoard(board, rest, finish.Tiles);
         nodes += finish.Nodes;
     }
-    return grid.Pressed();
+    return board.Pressed();
 }
 
 } // namespace qx::solver

@@ -1,3 +1,4 @@
+// What a pattern table's entries mean and how they are packed into bytes.
 #pragma once
 
 #include <cstddef>
@@ -8,7 +9,7 @@ namespace qx::solver {
 // What a table's entries mean and how they are packed. The builder writes them with these
 // formulas and the searches read them with them; the table files hold the packed bytes, so a
 // change to any of them, or to those of PlacementIndex.h, changes what a file means and must
-// bump TableFileVersion (tables/TableFile.h).
+// bump TableFileVersion (storage/TableFile.h).
 //
 // An entry is half the moves of the table's tiles beyond their Manhattan distance: every move
 // of a tile changes its distance by one, so the excess is even. Entries take three or four

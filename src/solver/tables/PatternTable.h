@@ -1,3 +1,4 @@
+// An additive pattern table: the moves its tiles need beyond their Manhattan distance.
 #pragma once
 
 #include "base/Shape.h"

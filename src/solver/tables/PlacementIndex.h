@@ -1,3 +1,4 @@
+// How the placements of a table's tiles are numbered, and how a move changes the number.
 #pragma once
 
 #include "base/Shape.h"
@@ -12,7 +13,7 @@ namespace qx::solver {
 // How the placements of a table's tiles are numbered: the builder writes each entry at its
 // placement's index and the searches read it there. The table files hold the entries in this
 // order, so a change to any formula here, or to those of PackedEntries.h, changes what a file
-// means and must bump TableFileVersion (tables/TableFile.h).
+// means and must bump TableFileVersion (storage/TableFile.h).
 
 // The number of ways to place `tiles` distinct tiles on `cells` cells: cells! / (cells - tiles)!.
 std::uint64_t PlacementCount(int cells, int tiles);

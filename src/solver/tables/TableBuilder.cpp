@@ -1,5 +1,6 @@
 #include "tables/TableBuilder.h"
 
+#include "base/RunClaims.h"
 #include "base/WorkerPool.h"
 #include "tables/PackedEntries.h"
 #include "tables/PlacementIndex.h"
@@ -56,37 +57,6 @@ std::vector<std::uint8_t> ConnectedSets(const Shape& shape) {
     return connected;
 }
 
-// Runs of consecutive items of one job of a pool, which its workers claim in turn until none is
-// left or the job is to stop: a worker that finishes a run takes the next, so that the workers
-// finish close together however uneven the runs turn out.
-class RunClaims {
-public:
-    struct Run {
-        std::uint64_t First;
-        std::uint64_t End;
-    };
-
-    RunClaims(std::uint64_t items, std::uint64_t perRun, const WorkerPool& pool)
-        : FItems(items), FPerRun(perRun), FPool(pool) {}
-
-    std::optional<Run> Next() {
-        if (FPool.StopRequested()) {
-            return std::nullopt;
-        }
-        const std::uint64_t first = FNext.fetch_add(FPerRun, std::memory_order_relaxed);
-        if (first >= FItems) {
-            return std::nullopt;
-        }
-        return Run{first, std::min(FItems, first + FPerRun)};
-    }
-
-private:
-    std::uint64_t FItems;
-    std::uint64_t FPerRun;
-    const WorkerPool& FPool;
-    std::atomic<std::uint64_t> FNext{0};
-};
-
 // Placements are taken layer by layer, a layer being the number of pattern moves. Each
 // placement keeps one word: in its low bits, over which of the free cells (counted in cell
 // order) the empty cell has been seen with it; in its high bits, the layer at which it was
@@ -102,12 +72,12 @@ private:
 template <typename Word> class TableBuilder {
 public:
     TableBuilder(const Shape& shape, std::span<const std::uint8_t> tiles,
-                 const BuildProgress& progress, WorkerPool& pool)
+                 const BuildProgress& progress, WorkerPool& pool, const StopToken& stop)
         : FShape(shape), FTiles(tiles.begin(), tiles.end()), FCount(static_cast<int>(tiles.size())),
           FCellCount(shape.CellCount()), FFreeBits(FCellCount - FCount),
           FTotal(PlacementCount(FCellCount, FCount)),
           FBlock(static_cast<std::uint32_t>(FCellCount - FCount + 1)),
-          FBlocks((FTotal + FBlock - 1) / FBlock), FProgress(progress), FPool(pool),
+          FBlocks((FTotal + FBlock - 1) / FBlock), FProgress(progress), FPool(pool), FStop(stop),
           FConnected(ConnectedSets(shape)), FWeight(DigitWeightsOf(FCount, FCellCount)),
           FWorkers(pool.Size()) {}
 
@@ -123,11 +93,12 @@ public:
                 worker.Reached = 0;
                 worker.Published = 0;
             }
-            RunClaims blocks(FBlocks, BlocksPerRun, FPool);
-            RunClaims laterParts(PartCount(later), PartsPerRun, FPool);
+            RunClaims blocks(FBlocks, BlocksPerRun, FPool, FStop);
+            RunClaims laterParts(PartCount(later), PartsPerRun, FPool, FStop);
             FPool.RunOnAll([&](unsigned worker) {
                 ExpandLayer(layer, blocks, later, laterParts, FWorkers[worker]);
             });
+            LeaveWhenStopped();
             const bool more = GatherLayer(later);
             if (FReached == before && !more) {
                 break;
@@ -151,6 +122,13 @@ private:
     static constexpr std::uint64_t PartsPerRun = 64;
     // Worker 0 tells the progress at the start of every so many runs.
     static constexpr std::uint64_t RunsPerReport = 64;
+
+    // A layer or a packing that the stop token cut short leaves the table unfinished.
+    void LeaveWhenStopped() const {
+        if (FStop.ShouldStop()) {
+            throw StopToken::Stopped();
+        }
+    }
 
     unsigned MaxLayer() const {
         return (1U << (sizeof(Word) * 8 - static_cast<std::size_t>(FFreeBits))) - 1;
@@ -501,7 +479,7 @@ private:
     std::optional<TableBytes> Pack(int bits) {
         TableBytes packed(PatternTable::PackedSize(FShape, FCount, bits));
         static_assert(BlocksPerRun % 8 == 0);
-        RunClaims blocks(FBlocks, BlocksPerRun, FPool);
+        RunClaims blocks(FBlocks, BlocksPerRun, FPool, FStop);
         std::atomic<bool> tooLarge{false};
         FPool.RunOnAll([&](unsigned /*worker*/) {
             Placement cells{};
@@ -521,6 +499,7 @@ private:
         if (tooLarge) {
             return std::nullopt;
         }
+        LeaveWhenStopped();
         return packed;
     }
 
@@ -570,6 +549,7 @@ private:
     std::uint64_t FBlocks; // blocks in all
     const BuildProgress& FProgress;
     WorkerPool& FPool;
+    const StopToken& FStop;
     std::vector<std::uint8_t> FConnected;
     DigitWeights FWeight;
     std::vector<Word> FWords;
@@ -581,7 +561,8 @@ private:
 } // namespace
 
 PatternTable BuildPatternTable(const Shape& shape, std::span<const std::uint8_t> tiles,
-                               const BuildProgress& progress, WorkerPool* pool) {
+                               const BuildProgress& progress, WorkerPool* pool,
+                               const StopToken& stop) {
     const auto count = static_cast<int>(tiles.size());
     CellMask seen = 0;
     for (const std::uint8_t tile : tiles) {
@@ -599,9 +580,9 @@ PatternTable BuildPatternTable(const Shape& shape, std::span<const std::uint8_t>
     }
     // Two bytes a placement when the free cells leave seven bits for the layer.
     if (shape.CellCount() - count <= 9) {
-        return TableBuilder<std::uint16_t>(shape, tiles, progress, *pool).Run();
+        return TableBuilder<std::uint16_t>(shape, tiles, progress, *pool, stop).Run();
     }
-    return TableBuilder<std::uint32_t>(shape, tiles, progress, *pool).Run();
+    return TableBuilder<std::uint32_t>(shape, tiles, progress, *pool, stop).Run();
 }
 
 } // namespace qx::solver

@@ -1,6 +1,8 @@
+// A pattern table built by a breadth-first search from the goal, shared among the workers.
 #pragma once
 
 #include "base/Shape.h"
+#include "base/StopToken.h"
 #include "tables/PatternTable.h"
 
 #include <cstdint>
@@ -18,9 +20,10 @@ using BuildProgress = std::function<void(double share)>;
 // A breadth-first search from the goal over the placements of `tiles` together with the empty
 // cell, in which only moves of these tiles count. The empty cell moves freely over the cells
 // no pattern tile holds, so of its position only the connected part of those cells matters.
-// Each layer of the search is shared among the workers of `pool`, when one is given; a stop
-// requested of the pool ends the build with WorkerPool::Stopped.
+// Each layer of the search is shared among the workers of `pool`, when one is given; once `stop`
+// says stop, the build ends with StopToken::Stopped.
 PatternTable BuildPatternTable(const Shape& shape, std::span<const std::uint8_t> tiles,
-                               const BuildProgress& progress = {}, WorkerPool* pool = nullptr);
+                               const BuildProgress& progress = {}, WorkerPool* pool = nullptr,
+                               const StopToken& stop = {});
 
 } // namespace qx::solver

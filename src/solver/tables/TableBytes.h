@@ -1,3 +1,4 @@
+// The bytes of a table, placed so that the system can back them with large pages.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Which pattern tables each board size has, and how their entries add up.
 #pragma once
 
 #include "base/Shape.h"

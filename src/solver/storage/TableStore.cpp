@@ -1,0 +1,345 @@
+#include "storage/TableStore.h"
+
+#include "base/FreedMemory.h"
+#include "storage/AbandonedFiles.h"
+#include "storage/FileReplacement.h"
+#include "storage/TableFile.h"
+#include "storage/TableFileReading.h"
+#include "storage/TableFileWriting.h"
+#include "storage/TableLock.h"
+#include "tables/TableBuilder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
+#include <numeric>
+#include <stdexcept>
+#include <system_error>
+
+namespace qx::solver {
+
+namespace {
+
+double EntriesOf(const Shape& shape, std::span<const std::uint8_t> tiles) {
+    return static_cast<double>(PlacementCount(shape.CellCount(), static_cast<int>(tiles.size())));
+}
+
+StoreNote NoteOf(StoreNote::Kind what, std::filesystem::path path = {}, int error = 0) {
+    StoreNote note;
+    note.What = what;
+    note.Path = std::move(path);
+    note.Error = error;
+    return note;
+}
+
+// Entries take three bits or four: at least this many bytes.
+std::size_t LeastBytesOf(const Shape& shape, std::span<const std::uint8_t> tiles) {
+    return PatternTable::PackedSize(shape, static_cast<int>(tiles.size()), 3);
+}
+
+} // namespace
+
+TableStore::TableStore(TableFolders folders, NoteSink notes, WorkSink work, WorkerPool* pool,
+                       std::size_t budget, StopToken stop)
+    : FFolders(std::move(folders)), FNotes(std::move(notes)), FWork(std::move(work)), FPool(pool),
+      FBudget(budget), FStop(stop) {}
+
+TableStore::~TableStore() = default;
+
+bool TableStore::Ready(const TableSet& set) {
+    const std::lock_guard lock(FMutex);
+    return std::ranges::all_of(set.Layout.Patterns, [&](const std::vector<std::uint8_t>& tiles) {
+        return Find(set.Board, tiles) != nullptr || OnDisk(set.Board, tiles);
+    });
+}
+
+bool TableStore::Keeps() {
+    const std::lock_guard lock(FMutex);
+    return CacheUsable() && !FWriteFailed;
+}
+
+void TableStore::Want(const TableSet& set) {
+    const std::lock_guard lock(FMutex);
+    FWanted.push_back(set);
+}
+
+void TableStore::BuildWanted() {
+    std::vector<TableSet> wanted;
+    {
+        const std::lock_guard lock(FMutex);
+        wanted.swap(FWanted);
+    }
+    for (const TableSet& set : wanted) {
+        const std::lock_guard lock(FMutex);
+        std::vector<std::size_t> missing;
+        for (std::size_t i = 0; i < set.Layout.Patterns.size(); ++i) {
+            const std::vector<std::uint8_t>& tiles = set.Layout.Patterns[i];
+            if (Find(set.Board, tiles) == nullptr && !OnDisk(set.Board, tiles)) {
+                missing.push_back(i);
+            }
+        }
+        Build(set, missing, Purpose::Later);
+    }
+}
+
+std::vector<TableLease> TableStore::TablesFor(const TableSet& set) {
+    const std::lock_guard lock(FMutex);
+    return Acquire(set);
+}
+
+std::size_t TableStore::HeldBytes() const {
+    const std::lock_guard lock(FMutex);
+    return Bytes();
+}
+
+std::size_t TableStore::Bytes() const {
+    return std::accumulate(
+        FHeld.begin(), FHeld.end(), std::size_t{0},
+        [](std::size_t sum, const Held& held) { return sum + held.Table->Packed().size(); });
+}
+
+TableStore::Held* TableStore::Find(const Shape& shape, std::span<const std::uint8_t> tiles) {
+    for (Held& held : FHeld) {
+        if (held.Table->BoardShape() == shape && std::ranges::equal(held.Table->Tiles(), tiles)) {
+            return &held;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<TableLease> TableStore::Acquire(const TableSet& set) {
+    ++FUses;
+    std::vector<std::size_t> missing;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < set.Layout.Patterns.size(); ++i) {
+        const std::vector<std::uint8_t>& tiles = set.Layout.Patterns[i];
+        if (Held* held = Find(set.Board, tiles); held != nullptr) {
+            held->LastUse = FUses;
+        } else {
+            missing.push_back(i);
+            bytes += LeastBytesOf(set.Board, tiles);
+        }
+    }
+    if (!missing.empty()) {
+        MakeRoom(bytes);
+        std::vector<PatternTable> made = LoadOrBuild(set, missing);
+        std::ranges::transform(made, std::back_inserter(FHeld), [this](PatternTable& table) {
+            return Held{std::make_shared<const PatternTable>(std::move(table)), FUses};
+        });
+    }
+    std::vector<TableLease> tables;
+    tables.reserve(set.Layout.Patterns.size());
+    std::ranges::transform(set.Layout.Patterns, std::back_inserter(tables),
+                           [&](const auto& tiles) { return Find(set.Board, tiles)->Table; });
+    return tables;
+}
+
+// Lets go of the tables used longest ago that no lease holds, until `bytes` more fit within
+// the budget; never of a table the current request uses. Refuses the request when they cannot.
+void TableStore::MakeRoom(std::size_t bytes) {
+    while (Bytes() + bytes > FBudget) {
+        const auto free = [this](const Held& held) {
+            return held.LastUse != FUses && held.Table.use_count() == 1;
+        };
+        auto oldest = FHeld.end();
+        for (auto held = FHeld.begin(); held != FHeld.end(); ++held) {
+            if (free(*held) && (oldest == FHeld.end() || held->LastUse < oldest->LastUse)) {
+                oldest = held;
+            }
+        }
+        if (oldest == FHeld.end()) {
+            throw std::length_error("search tables beyond the memory budget");
+        }
+        FHeld.erase(oldest);
+    }
+}
+
+void TableStore::Report(const StoreNote& note) const {
+    if (FNotes) {
+        FNotes(note);
+    }
+}
+
+void TableStore::Tell(const TableWork& work) const {
+    if (FWork) {
+        FWork(work);
+    }
+}
+
+// The cache is tried once, before any table is read from it or written to it, so that a folder
+// that cannot serve gives one note that names it rather than one per table.
+bool TableStore::CacheUsable() {
+    if (FCacheUsable) {
+        return *FCacheUsable;
+    }
+    FCacheUsable = false;
+    if (!FFolders.Cache) {
+        return false;
+    }
+    const std::filesystem::path& folder = *FFolders.Cache;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    // Something other than a folder in its place is told like one on the way to it.
+    int failure = error == std::errc::file_exists ? ENOTDIR : error.value();
+    if (failure == 0) {
+        failure = FolderAccess(folder);
+    }
+    if (failure != 0) {
+        Report(NoteOf(StoreNote::Kind::CacheUnusable, folder, failure));
+        return false;
+    }
+    RemoveAbandonedFiles(folder);
+    FCacheUsable = true;
+    return true;
+}
+
+bool TableStore::OnDisk(const Shape& shape, std::span<const std::uint8_t> tiles) {
+    const std::string name = TableFileName(shape, tiles);
+    const auto holds = [&](const std::filesystem::path& folder) {
+        std::error_code ignored;
+        return std::filesystem::is_regular_file(folder / name, ignored);
+    };
+    return (FFolders.Installed && holds(*FFolders.Installed)) ||
+           (CacheUsable() && holds(*FFolders.Cache));
+}
+
+// The table from the installed folder, else from the cache; a file that is there but cannot be
+// used is told.
+std::optional<PatternTable> TableStore::Load(const Shape& shape,
+                                             std::span<const std::uint8_t> tiles) {
+    const std::string name = TableFileName(shape, tiles);
+    const auto from = [&](const std::filesystem::path& folder, bool installed) {
+        TableLoading loading = LoadTableFile(folder / name, shape, tiles);
+        if (loading.Unusable()) {
+            StoreNote note = NoteOf(StoreNote::Kind::TableUnusable, folder / name, loading.Error);
+            note.Fault = loading.Fault;
+            note.Installed = installed;
+            Report(note);
+        }
+        return std::move(loading.Table);
+    };
+    std::optional<PatternTable> table;
+    if (FFolders.Installed) {
+        table = from(*FFolders.Installed, true);
+    }
+    if (!table && CacheUsable()) {
+        table = from(*FFolders.Cache, false);
+    }
+    return table;
+}
+
+std::vector<PatternTable> TableStore::LoadOrBuild(const TableSet& set,
+                                                  const std::vector<std::size_t>& wanted) {
+    std::vector<std::optional<PatternTable>> tables(wanted.size());
+    std::vector<std::size_t> missing;
+    for (std::size_t n = 0; n < wanted.size(); ++n) {
+        tables[n] = Load(set.Board, set.Layout.Patterns[wanted[n]]);
+        if (!tables[n]) {
+            missing.push_back(n);
+        }
+    }
+    if (!missing.empty() && !FFolders.Cache && !FToldNoFolder) {
+        FToldNoFolder = true;
+        Report(NoteOf(StoreNote::Kind::NoCacheFolder));
+    }
+    std::vector<std::size_t> places;
+    std::ranges::transform(missing, std::back_inserter(places),
+                           [&](std::size_t n) { return wanted[n]; });
+    std::vector<std::optional<PatternTable>> built = Build(set, places, Purpose::Search);
+    for (std::size_t m = 0; m < missing.size(); ++m) {
+        tables[missing[m]] = std::move(built[m]);
+    }
+    std::vector<PatternTable> ready(tables.size());
+    std::transform(std::make_move_iterator(tables.begin()), std::make_move_iterator(tables.end()),
+                   ready.begin(),
+                   [](std::optional<PatternTable>&& table) { return std::move(table).value(); });
+    return ready;
+}
+
+// The tables of `set` at `missing`, their places in its layout, one after another, each shared
+// among the workers: a build needs far more memory than the table it makes. The share told is
+// that of all their entries. Each is built under its lock (TableLock), so that another run that
+// needs it waits for its file rather than building it too; another run may have written it since
+// the folders were looked in. For a search, the lock is waited for and the tables are returned,
+// at the places of `missing`; for later, a table whose lock another run holds is left to it,
+// none is built once the cache cannot keep it, and none is returned.
+std::vector<std::optional<PatternTable>>
+TableStore::Build(const TableSet& set, const std::vector<std::size_t>& missing, Purpose purpose) {
+    const Shape& shape = set.Board;
+    const auto tilesAt = [&](std::size_t place) -> const std::vector<std::uint8_t>& {
+        return set.Layout.Patterns[place];
+    };
+    const double total =
+        std::accumulate(missing.begin(), missing.end(), 0.0, [&](double sum, std::size_t place) {
+            return sum + EntriesOf(shape, tilesAt(place));
+        });
+    std::vector<std::optional<PatternTable>> made(missing.size());
+    double done = 0;
+    bool built = false;
+    for (std::size_t n = 0; n < missing.size(); ++n) {
+        const std::vector<std::uint8_t>& tiles = tilesAt(missing[n]);
+        const std::string name = TableFileName(shape, tiles);
+        const double entries = EntriesOf(shape, tiles);
+        std::optional<TableLock> lock;
+        if (purpose == Purpose::Later) {
+            // Once a table could not be written, what is built now could not be kept either.
+            if (!CacheUsable() || FWriteFailed) {
+                break;
+            }
+            lock = TableLock::TryTake(*FFolders.Cache, name);
+            if (!lock || OnDisk(shape, tiles)) {
+                done += entries;
+                continue;
+            }
+            // As much room as the table would take if it were held: the build's own memory comes
+            // on top of what is held, as it does for a table built for a search.
+            ++FUses;
+            MakeRoom(LeastBytesOf(shape, tiles));
+        } else if (CacheUsable()) {
+            bool waited = false;
+            lock = TableLock::Take(*FFolders.Cache, name, [&] {
+                waited = true;
+                Tell({shape, set.Which, TableWork::Doing::Waiting});
+            });
+            if (waited) {
+                Tell({shape, set.Which, TableWork::Doing::Waiting, 0, true});
+            }
+            made[n] = LoadTableFile(*FFolders.Cache / name, shape, tiles).Table;
+        }
+        if (!made[n]) {
+            PatternTable table = BuildAndWrite(shape, tiles, [&](double share) {
+                Tell({shape, set.Which, TableWork::Doing::Building,
+                      (done + share * entries) / total});
+            });
+            if (purpose == Purpose::Search) {
+                made[n] = std::move(table);
+            }
+            built = true;
+        }
+        done += entries;
+    }
+    if (built) {
+        Tell({shape, set.Which, TableWork::Doing::Building, 1, true});
+    }
+    return made;
+}
+
+PatternTable TableStore::BuildAndWrite(const Shape& shape, std::span<const std::uint8_t> tiles,
+                                       const std::function<void(double share)>& progress) {
+    progress(0);
+    PatternTable table = BuildPatternTable(shape, tiles, progress, FPool, FStop);
+    ReturnFreedMemory();
+    if (!CacheUsable()) {
+        return table;
+    }
+    const std::string name = TableFileName(shape, tiles);
+    const int failure =
+        WriteTableFile(*FFolders.Cache, name, EncodeTableHeader(table), table.Packed());
+    if (failure != 0 && !FWriteFailed) {
+        FWriteFailed = true;
+        Report(NoteOf(StoreNote::Kind::WriteFailed, *FFolders.Cache, failure));
+    }
+    return table;
+}
+
+} // namespace qx::solver
