@@ -19,8 +19,8 @@
 #include "search/DuplicateSequences.h"
 #include "search/Heuristic.h"
 #include "search/MovePruning.h"
-#include "tables/TableLayout.h"
-#include "tables/TableStore.h"
+#include "storage/TableStore.h"
+#include "tables/TableSet.h"
 
 #include <algorithm>
 #include <array>
@@ -422,9 +422,9 @@ void TableSearchFigures(const std::filesystem::path& folder) {
     std::printf("\n== iterative deepening A* over the 4x4 tables of %s\n", folder.c_str());
     const Shape fifteen(4, 4);
     TableStore tables(
-        {std::nullopt, folder}, [](const std::string&) {}, {}, nullptr,
+        {std::nullopt, folder}, [](const StoreNote&) {}, {}, nullptr,
         std::numeric_limits<std::size_t>::max());
-    const Heuristic heuristic = HeuristicFor(tables, fifteen, LayoutFor(fifteen));
+    const Heuristic heuristic = HeuristicFor(tables, OwnTables(fifteen));
     const MovePruning& pruning = MovePruning::Standard();
     struct Named {
         std::string Name;

@@ -1,5 +1,7 @@
 #include "command/PrintableName.h"
 
+#include "base/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -8,40 +10,6 @@
 namespace qx::solver {
 
 namespace {
-
-// The length of the well-formed UTF-8 character that starts `text`, 0 when none does.
-std::size_t CharacterLength(std::string_view text) {
-    const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(text[at]); };
-    const std::uint8_t lead = byte(0);
-    if (lead < 0x80) {
-        return 1;
-    }
-    std::size_t length = 0;
-    std::uint8_t low = 0x80;  // the range of the byte after the lead, which rules out overlong
-    std::uint8_t high = 0xBF; // forms, surrogates and values beyond U+10FFFF
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high) {
-        return 0;
-    }
-    for (std::size_t at = 2; at < length; ++at) {
-        if (byte(at) < 0x80 || byte(at) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
 
 void AppendEscaped(std::string& out, std::uint8_t byte) {
     constexpr std::array<char, 14> Letters = {'\0', '\0', '\0', '\0', '\0', '\0', '\0',
@@ -62,7 +30,7 @@ std::string PrintableName(std::string_view name) {
     std::string out;
     out.reserve(name.size());
     while (!name.empty()) {
-        const std::size_t length = CharacterLength(name);
+        const std::size_t length = Utf8CharacterLength(name);
         const auto lead = static_cast<std::uint8_t>(name[0]);
         // C1 controls are U+0080 to U+009F: C2 80 to C2 9F.
         const bool control =
