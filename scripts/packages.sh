@@ -19,14 +19,15 @@ QX_DISPLAY_PACKAGES=(xvfb xauth)
 # sanitizer and fuzzer runtime, whose package carries clang's version: qx_install_clang picks
 # it); the static checks; a virtual display with a window manager and libxcb, to look at the
 # framed window; a face with a line of exactly 13 pixels at one of its sizes, for the records
-# list's font; the tools that check the resources, and those that build the Debian package
+# list's font; the tools that check the resources (and make the Windows icons that the
+# resource script names), and those that build the Debian package
 # (cpack calls dpkg-shlibdeps and file) and check it; Perl's fcntl() locks, with which a test
 # holds a lock as apt does.
 QX_TEST_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang clang-format clang-tidy cppcheck git
     xvfb xauth openbox libxcb1-dev fonts-dejavu-core
-    binutils-mingw-w64-i686 desktop-file-utils appstream dpkg-dev file lintian
+    binutils-mingw-w64-i686 icoutils desktop-file-utils appstream dpkg-dev file lintian
     libfile-fcntllock-perl
 )
 
