@@ -1,10 +1,11 @@
 #pragma once
 
-#include <commdlg.h>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <windows.h>
+// The common dialogs, which need the declarations above.
+#include <commdlg.h>
 
 namespace qx::win {
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <commdlg.h>
 #include <string>
 #include <windows.h>
+// The common dialogs, which need the declarations above.
+#include <commdlg.h>
 
 namespace qx::win {
 
