@@ -95,6 +95,24 @@ void BM_LoadAndPaintLargeGame(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndPaintLargeGame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The Save command on a 1000 by 1000 game (4 MB): encoding it and writing it whole beside the
+// former file, flushed to the disk, that it then replaces.
+void BM_SaveLargeGame(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("large.qx"));
+    qx::app::TMainWindow window;
+    window.SetCols(1000);
+    window.SetRows(1000);
+    const ChooseFile answer(path);
+    for (auto _ : state) {
+        window.OnSaveGameMenuIDClick();
+    }
+    if (QFile(path).size() != 4000013) {
+        state.SkipWithError("the game was not saved");
+    }
+}
+BENCHMARK(BM_SaveLargeGame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {

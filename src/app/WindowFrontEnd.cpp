@@ -34,9 +34,9 @@ QString WithMenuBarAccelerator(const QString& caption) {
 
 std::filesystem::path FileSystemPath(const QString& path) {
 #if defined(Q_OS_WIN)
-    return std::filesystem::path(path.toStdWString());
+    return {path.toStdWString()};
 #else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return {QFile::encodeName(path).toStdString()};
 #endif
 }
 

@@ -5,8 +5,10 @@
 #include "GameTexts.h"
 #include "SavedGame.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -22,7 +24,7 @@ std::int64_t CalendarSeconds() {
 // Opened by its bare name at every access, so that it is the one in the current folder of
 // that moment.
 std::filesystem::path RecordsPath() {
-    return std::filesystem::path(RecordsFileName);
+    return {RecordsFileName};
 }
 
 } // namespace
@@ -133,9 +135,11 @@ std::string GameSession::AskName(std::string_view prompt) {
 void GameSession::RatingsCommand() {
     const int count = LoadRecords();
     std::vector<std::string> lines;
-    for (const TRecordEntry& entry : FRecords.Entries().first(static_cast<std::size_t>(count))) {
-        lines.push_back(texts::RecordLine(Cp1251ToUtf8(RecordName(entry)), entry.Moves));
-    }
+    std::ranges::transform(FRecords.Entries().first(static_cast<std::size_t>(count)),
+                           std::back_inserter(lines), [](const TRecordEntry& entry) {
+                               return texts::RecordLine(Cp1251ToUtf8(RecordName(entry)),
+                                                        entry.Moves);
+                           });
     FFrontEnd.ShowRecords(lines);
 }
 

@@ -510,46 +510,61 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedLoad{"LastCellCut", Cut(File(4, Game(4, 4, 0, Goal4x4)), 76)}),
     [](const auto& param) { return std::string(param.param.name); });
 
-struct BadPath {
-    const char* name;
-    const char* path; // in the temporary directory
-    bool makeDirectory;
-};
+enum class Command { Load, Save };
 
 // Paths that fail even for a user whose rights no permission bit limits.
-const std::vector<BadPath> BadPaths{
-    {"DirectoryInPlaceOfTheFile", "taken.qx", true},
-    {"MissingDirectory", "missing/game.qx", false},
+struct BadPath {
+    const char* name;
+    Command command;
+    const char* path; // in the temporary directory
+    bool makeDirectory;
+    QString message;
+
+    friend void PrintTo(const BadPath& c, std::ostream* out) { *out << c.name; }
 };
 
-TEST_F(SavedGameFlowTest, UnreadableFileSaysSoAndChangesNothing) {
+class SavedGameBadPath : public SavedGameFlowTest, public ::testing::WithParamInterface<BadPath> {};
+
+TEST_P(SavedGameBadPath, SaysSoAndChangesAndWritesNothing) {
+    const BadPath& c = GetParam();
     const GameState before = StateOf(window);
-    for (const BadPath& c : BadPaths) {
-        SCOPED_TRACE(c.name);
-        if (c.makeDirectory) {
-            ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(c.path)));
-        }
-        modal.shown.clear();
-        Load(PathOf(c.path));
-        EXPECT_EQ(Messages(), std::vector<QString>{CannotOpenText});
-        EXPECT_EQ(StateOf(window), before);
+    if (c.makeDirectory) {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(c.path)));
     }
+    if (c.command == Command::Load) {
+        Load(PathOf(c.path));
+    } else {
+        Save(PathOf(c.path));
+    }
+    EXPECT_EQ(Messages(), std::vector<QString>{c.message});
+    EXPECT_EQ(StateOf(window), before);
+    EXPECT_EQ(QFileInfo(PathOf(c.path)).isDir(), c.makeDirectory);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-TEST_F(SavedGameFlowTest, UncreatableFileSaysSoAndWritesNothing) {
-    const GameState before = StateOf(window);
-    for (const BadPath& c : BadPaths) {
-        SCOPED_TRACE(c.name);
-        if (c.makeDirectory) {
-            ASSERT_TRUE(QDir(dir.path()).mkpath(QString::fromLatin1(c.path)));
-        }
-        modal.shown.clear();
-        Save(PathOf(c.path));
-        EXPECT_EQ(Messages(), std::vector<QString>{CannotCreateText});
-        EXPECT_EQ(StateOf(window), before);
-        EXPECT_EQ(QFileInfo(PathOf(c.path)).isDir(), c.makeDirectory);
-    }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+INSTANTIATE_TEST_SUITE_P(
+    Table, SavedGameBadPath,
+    ::testing::Values(
+        BadPath{"LoadDirectoryInPlaceOfTheFile", Command::Load, "taken.qx", true, CannotOpenText},
+        BadPath{"LoadMissingDirectory", Command::Load, "missing/game.qx", false, CannotOpenText},
+        BadPath{"SaveDirectoryInPlaceOfTheFile", Command::Save, "taken.qx", true, CannotCreateText},
+        BadPath{"SaveMissingDirectory", Command::Save, "missing/game.qx", false, CannotCreateText}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Qt hands the name over as it would open the file itself.
+TEST_F(SavedGameFlowTest, AGameUnderANameInAnyScriptIsSavedAndLoadedBack) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Игры")));
+    const QString path = PathOf("Игры/Партия №1 — ἀρχή.qx");
+    test::LayCells(window, Mixed4x4);
+    window.SetMoves(5);
+    const GameState saved = StateOf(window);
+    Save(path);
+    EXPECT_EQ(ReadFileBytes(path), File(4, Game(4, 4, 5, Mixed4x4)));
+
+    window.NewGame();
+    Load(path);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(StateOf(window), saved);
 }
 
 TEST_F(SavedGameFlowTest, CancelledDialogsChangeNothing) {
