@@ -235,12 +235,12 @@ bool WriteWholeFile(const std::filesystem::path& path, std::span<const std::uint
     if (exists) {
         return ReplaceExisting(path, temporary);
     }
-    if (MoveFileExW(temporary.c_str(), path.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE) {
-        return true;
+    const bool moved = MoveFileExW(temporary.c_str(), path.c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (!moved) {
+        static_cast<void>(DeleteFileW(temporary.c_str()));
     }
-    static_cast<void>(DeleteFileW(temporary.c_str()));
-    return false;
+    return moved;
 }
 
 } // namespace qx

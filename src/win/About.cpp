@@ -7,27 +7,28 @@
 #include "WideText.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace qx::win {
 
 namespace {
 
-constexpr ControlPlace Layout[] = {
-    {IDC_Panel1, QX_ABOUT_PANEL1},
-    {IDC_ProgramIcon, QX_ABOUT_PROGRAMICON},
-    {IDC_ProductName, QX_ABOUT_PRODUCTNAME},
-    {IDC_Version, QX_ABOUT_VERSION},
-    {IDC_Copyright, QX_ABOUT_COPYRIGHT},
-    {IDC_Comments, QX_ABOUT_COMMENTS},
-    {IDOK, QX_ABOUT_OKBUTTON},
+constexpr std::array Layout{
+    ControlPlace{IDC_Panel1, QX_ABOUT_PANEL1},
+    ControlPlace{IDC_ProgramIcon, QX_ABOUT_PROGRAMICON},
+    ControlPlace{IDC_ProductName, QX_ABOUT_PRODUCTNAME},
+    ControlPlace{IDC_Version, QX_ABOUT_VERSION},
+    ControlPlace{IDC_Copyright, QX_ABOUT_COPYRIGHT},
+    ControlPlace{IDC_Comments, QX_ABOUT_COMMENTS},
+    ControlPlace{IDOK, QX_ABOUT_OKBUTTON},
 };
 
 // A one-line label as wide as its text, as a label that sizes itself to it is.
 void FitToText(HWND label) {
     const std::wstring text = WindowText(label);
     const HDC canvas = GetDC(label);
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+    auto* const font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
     const HGDIOBJ former = SelectObject(canvas, font);
     SIZE extent{};
     GetTextExtentPoint32W(canvas, text.c_str(), static_cast<int>(text.size()), &extent);
@@ -60,7 +61,7 @@ bool TAboutBox::OnDrawItem(const DRAWITEMSTRUCT& item) {
     }
     const int width = item.rcItem.right - item.rcItem.left;
     const int height = item.rcItem.bottom - item.rcItem.top;
-    const auto picture = static_cast<HICON>(LoadImageW(
+    auto* const picture = static_cast<HICON>(LoadImageW(
         QxApplication::Instance(), QX_PRODUCT_PICTURE, IMAGE_ICON, width, height, LR_DEFAULTCOLOR));
     if (picture != nullptr) {
         DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, picture, width, height, 0, nullptr,

@@ -1,5 +1,6 @@
 #include "CellPainter.h"
 
+#include <algorithm>
 #include <string>
 
 namespace qx::win {
@@ -25,12 +26,9 @@ bool HasFace(const wchar_t* face) {
 
 // The first of TTileFont::Faces that the system has; none when it has none of them.
 const wchar_t* TileFace() {
-    for (const wchar_t* face : TTileFont::Faces) {
-        if (HasFace(face)) {
-            return face;
-        }
-    }
-    return nullptr;
+    const auto* const found =
+        std::find_if(TTileFont::Faces.begin(), TTileFont::Faces.end(), HasFace);
+    return found != TTileFont::Faces.end() ? *found : nullptr;
 }
 
 } // namespace

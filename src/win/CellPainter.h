@@ -3,6 +3,7 @@
 #include "Board.h"
 
 #include <algorithm>
+#include <array>
 #include <windows.h>
 
 namespace qx::win {
@@ -26,7 +27,8 @@ public:
     HFONT Handle() const { return FHandle; }
 
     // The faces tried, in order; the last resort is the system's own serif face.
-    static constexpr const wchar_t* Faces[] = {L"Times New Roman", L"Liberation Serif", L"Tinos"};
+    static constexpr std::array<const wchar_t*, 3> Faces{L"Times New Roman", L"Liberation Serif",
+                                                         L"Tinos"};
 
 private:
     HFONT FHandle;

@@ -4,16 +4,17 @@
 #include "WideText.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace qx::win {
 
 namespace {
 
-constexpr ControlPlace Layout[] = {
-    {IDOK, QX_GETN_OKBTN},
-    {IDC_UserName, QX_GETN_USERNAME},
-    {IDC_Promt, QX_GETN_PROMT},
+constexpr std::array Layout{
+    ControlPlace{IDOK, QX_GETN_OKBTN},
+    ControlPlace{IDC_UserName, QX_GETN_USERNAME},
+    ControlPlace{IDC_Promt, QX_GETN_PROMT},
 };
 
 // Whether the records file can store every character of `name` (no NUL either, which would end

@@ -7,15 +7,17 @@
 #include "ProductInfo.h"
 #include "WideText.h"
 
+#include <array>
 #include <string>
 
 namespace qx::win {
 
 namespace {
 
-constexpr ControlPlace Layout[] = {
-    {IDOK, QX_HELP_OKBTN},        {IDC_Memo1, QX_HELP_MEMO1}, {IDC_Memo2, QX_HELP_MEMO2},
-    {IDC_Image1, QX_HELP_IMAGE1}, {IDC_Memo3, QX_HELP_MEMO3},
+constexpr std::array Layout{
+    ControlPlace{IDOK, QX_HELP_OKBTN},      ControlPlace{IDC_Memo1, QX_HELP_MEMO1},
+    ControlPlace{IDC_Memo2, QX_HELP_MEMO2}, ControlPlace{IDC_Image1, QX_HELP_IMAGE1},
+    ControlPlace{IDC_Memo3, QX_HELP_MEMO3},
 };
 
 constexpr int GoalCellSize = 50;

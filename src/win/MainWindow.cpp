@@ -51,7 +51,7 @@ std::wstring LoadText(UINT id) {
     const wchar_t* text = nullptr;
     const int length =
         LoadStringW(QxApplication::Instance(), id, reinterpret_cast<wchar_t*>(&text), 0);
-    return std::wstring(text != nullptr ? text : L"", static_cast<std::size_t>(length));
+    return {text != nullptr ? text : L"", static_cast<std::size_t>(length)};
 }
 
 } // namespace

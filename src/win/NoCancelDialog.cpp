@@ -99,7 +99,7 @@ INT_PTR TNoCancelDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 // request on (Wine's does not), so the dialog and its controls are given that font here where
 // it did not.
 void TNoCancelDialog::UseCyrillicFont() {
-    const auto current = reinterpret_cast<HFONT>(SendMessageW(FHandle, WM_GETFONT, 0, 0));
+    auto* const current = reinterpret_cast<HFONT>(SendMessageW(FHandle, WM_GETFONT, 0, 0));
     LOGFONTW font{};
     if (current == nullptr || GetObjectW(current, sizeof font, &font) == 0 ||
         font.lfCharSet == RUSSIAN_CHARSET) {

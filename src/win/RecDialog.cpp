@@ -2,15 +2,16 @@
 
 #include "Dpi.h"
 
+#include <array>
 #include <utility>
 
 namespace qx::win {
 
 namespace {
 
-constexpr ControlPlace Layout[] = {
-    {IDC_RecsListBox, QX_RECORDS_RECSLISTBOX},
-    {IDOK, QX_RECORDS_OKBTN},
+constexpr std::array Layout{
+    ControlPlace{IDC_RecsListBox, QX_RECORDS_RECSLISTBOX},
+    ControlPlace{IDOK, QX_RECORDS_OKBTN},
 };
 
 } // namespace

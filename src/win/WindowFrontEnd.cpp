@@ -6,6 +6,7 @@
 #include "Resources.h"
 #include "WideText.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qx::win {
@@ -37,11 +38,9 @@ std::string WindowFrontEnd::AskName(std::string_view prompt) {
 }
 
 void WindowFrontEnd::ShowRecords(const std::vector<std::string>& lines) {
-    std::vector<std::wstring> wideLines;
-    wideLines.reserve(lines.size());
-    for (const std::string& line : lines) {
-        wideLines.push_back(Widen(line));
-    }
+    std::vector<std::wstring> wideLines(lines.size());
+    std::transform(lines.begin(), lines.end(), wideLines.begin(),
+                   [](const std::string& line) { return Widen(line); });
     TRecordsDialog dialog(std::move(wideLines));
     dialog.ShowModal(FWindow);
 }
