@@ -65,7 +65,9 @@ ls -l "$win64"/qx.exe "$win32"/qx.exe "$win64"/packages/*.zip "$win64"/packages/
 [ "$testing" = yes ] || exit 0
 
 # One virtual display and one Wine prefix (in build-win64/) for every test; Wine's programs are
-# ended, and the display closed, however the tests end.
+# ended, and the display closed, however the tests end. Programs that an earlier run left behind
+# would still draw on its display.
+"$win64/wine-run.sh" --stop
 display_fd_file="$(mktemp)"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_fd_file" 2>/dev/null &
 xvfb=$!
