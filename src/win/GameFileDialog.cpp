@@ -47,16 +47,27 @@ std::optional<std::filesystem::path> TGameFileDialog::Choose(HWND owner) {
     // The open dialog may move the current folder to the chosen file's whatever its flags say.
     std::vector<wchar_t> folder(MostNameCharacters, L'\0');
     const bool folderKnown = GetCurrentDirectoryW(MostNameCharacters, folder.data()) != 0;
-    const bool chosen = ModalRunner::Current().RunFileDialog(FSettings, FPurpose == Purpose::Save);
+    std::optional<std::filesystem::path> chosen;
+    while (ModalRunner::Current().RunFileDialog(FSettings, FPurpose == Purpose::Save) &&
+           name[0] != L'\0') {
+        chosen = std::filesystem::path(name.data());
+        // Windows' own dialog refuses a read-only file itself; not every one that stands in
+        // for it does (Wine's does not), and the dialog then opens again with the name.
+        const DWORD attributes = GetFileAttributesW(name.data());
+        if (FPurpose == Purpose::Load || attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+            break;
+        }
+        ShowMessage(Widen(texts::CannotWriteChosenFile(Narrow(chosen->filename().wstring()))),
+                    FTitle);
+        chosen.reset();
+    }
     if (folderKnown) {
         SetCurrentDirectoryW(folder.data());
     }
     FSettings.lpstrFile = nullptr;
     FSettings.nMaxFile = 0;
-    if (!chosen || name[0] == L'\0') {
-        return std::nullopt;
-    }
-    return std::filesystem::path(name.data());
+    return chosen;
 }
 
 } // namespace qx::win

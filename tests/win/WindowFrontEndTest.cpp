@@ -91,6 +91,28 @@ TEST_F(WindowFrontEndTest, TheCurrentFolderStaysAfterAFileDialog) {
     EXPECT_EQ(test::ReadFileBytes(elsewhere / L"партия.qx"), EncodeSavedGame(window.GameBoard()));
 }
 
+// The save dialog refuses a read-only file, as the one of Windows does itself, and opens again
+// with the name, for another.
+TEST_F(WindowFrontEndTest, TheSaveDialogRefusesAReadOnlyFileAndOpensAgain) {
+    const std::filesystem::path readOnly = folder.Path() / L"занята.qx";
+    test::WriteFileBytes(readOnly, test::File(4, {1, 1, 0, 0}));
+    ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    modal.Enqueue(Choose(readOnly));
+    modal.Enqueue(FakeModalRunner::FileAnswer([&](OPENFILENAMEW& settings) {
+        EXPECT_EQ(std::wstring(settings.lpstrFile), readOnly.wstring());
+        return Choose(folder.Path() / L"другая.qx")(settings);
+    }));
+    Command(window, ID_OnSaveGameMenuID);
+    modal.ExpectShown({{L"SaveDialog", L"Сохранение игры"},
+                       {L"MessageBox", L"Сохранение игры",
+                        L"В файл «занята.qx» нельзя записать.\nВыберите другое имя файла."},
+                       {L"SaveDialog", L"Сохранение игры"}});
+    SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(test::ReadFileBytes(readOnly), test::File(4, {1, 1, 0, 0}));
+    EXPECT_EQ(test::ReadFileBytes(folder.Path() / L"другая.qx"),
+              EncodeSavedGame(window.GameBoard()));
+}
+
 // A game saved under a name of any script loads back with its cells, empty cell and counter.
 TEST_F(WindowFrontEndTest, SavesAndLoadsAGameUnderAnyName) {
     const std::filesystem::path path = folder.Path() / L"игра 五.qx";
@@ -115,10 +137,8 @@ TEST_F(WindowFrontEndTest, SavesAndLoadsAGameUnderAnyName) {
 }
 
 TEST_F(WindowFrontEndTest, FilesThatCannotBeWrittenOrReadAreReported) {
-    const std::filesystem::path readOnly = folder.Path() / L"занята.qx";
-    test::WriteFileBytes(readOnly, test::File(4, {1, 1, 0, 0}));
-    ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
-    modal.Enqueue(Choose(readOnly));
+    // A file in a folder that does not exist cannot be made.
+    modal.Enqueue(Choose(folder.Path() / L"нет" / L"игра.qx"));
     Command(window, ID_OnSaveGameMenuID);
     modal.Enqueue(Choose(folder.Path() / L"нет.qx"));
     Command(window, ID_OnLoadGameMenuID);
@@ -132,8 +152,6 @@ TEST_F(WindowFrontEndTest, FilesThatCannotBeWrittenOrReadAreReported) {
                        ErrorBox(L"Не удалось открыть файл"),
                        {L"OpenDialog", L"Загрузка игры"},
                        ErrorBox(L"Файл повреждён или имеет неверный формат")});
-    SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(test::ReadFileBytes(readOnly), test::File(4, {1, 1, 0, 0}));
     EXPECT_EQ(window.Cols(), 2) << "a second empty cell: a new game of the file's size";
 }
 
