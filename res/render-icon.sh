@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the pictures kept beside this script (needs ImageMagick): from icon.svg the 32x32
-# icon-32.png, the theme sizes icon-N.png and the Windows qx.ico; from product.svg the 50x50
-# product.png of the About box. Frames and fields are laid pixel-exact; only the letters come
+# icon-32.png and the theme sizes icon-N.png; from product.svg the 50x50 product.png of the
+# About box. The build makes the Windows icons of them (CMakeLists.txt). Frames and fields are laid pixel-exact; only the letters come
 # from the vector strokes.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -25,4 +25,3 @@ for size in 16 32 48 64 128 256; do
         "icon-$size.png"
 done
 render product.svg 50 '1,1 47,47' product.png
-convert icon-16.png icon-32.png icon-48.png qx.ico

@@ -144,7 +144,11 @@ qx_configure() {
 # The test suite's tree, shared by test.sh, dev.sh and lint.sh: warnings are errors, and the
 # benchmarks are built too so that they keep compiling.
 QX_TESTS_DIR="$QX_ROOT/build-tests"
-qx_build_tests() {
-    qx_build "$QX_TESTS_DIR" RelWithDebInfo -DBUILD_TESTING=ON -DQX_WERROR=ON \
+qx_configure_tests() {
+    qx_configure "$QX_TESTS_DIR" RelWithDebInfo -DBUILD_TESTING=ON -DQX_WERROR=ON \
         -DQX_BUILD_BENCHMARKS=ON -DQX_SOLVER_TEST_TABLES="$QX_TESTS_DIR/tests/solver/tables"
+}
+qx_build_tests() {
+    qx_configure_tests
+    cmake --build "$QX_TESTS_DIR" --parallel "$(nproc)"
 }

@@ -23,6 +23,24 @@ echo "== clang-tidy"
 run-clang-tidy -quiet -p "$build_dir" -j "$(nproc)" "${units[@]/#/$QX_ROOT/}" >"$build_dir/clang-tidy.log" 2>&1 ||
     { grep -E 'warning:|error:' "$build_dir/clang-tidy.log" | sort -u; exit 1; }
 
+# The Windows sources, in the 64-bit Windows build's tree when windows.sh made one. Clang reads
+# them as the mingw-w64 compiler does: for its target, with that compiler's own C++ headers (its
+# headers of intrinsics are GCC's, and clang has its own).
+windows_dir="${QX_WINDOWS_BUILD_DIR:-$QX_ROOT/build-win64}"
+if [ -f "$windows_dir/compile_commands.json" ]; then
+    echo "== clang-tidy, Windows sources"
+    mapfile -t windows_units < <(git ls-files 'src/win/*.cpp' 'src/core/*Windows.cpp')
+    extra_args=(-extra-arg=--target=x86_64-w64-mingw32)
+    while read -r include; do
+        extra_args+=("-extra-arg=-isystem$include")
+    done < <(echo | x86_64-w64-mingw32-g++-posix -xc++ -E -v - 2>&1 |
+        sed -n '/#include <...> search starts here:/,/End of search list/p' |
+        grep -E '^ .*/include/c\+\+|^ .*-mingw32/include$')
+    run-clang-tidy -quiet -p "$windows_dir" -j "$(nproc)" "${extra_args[@]}" \
+        "${windows_units[@]/#/$QX_ROOT/}" >"$windows_dir/clang-tidy.log" 2>&1 ||
+        { grep -E 'warning:|error:' "$windows_dir/clang-tidy.log" | sort -u; exit 1; }
+fi
+
 echo "== cppcheck"
 cppcheck --enable=warning,performance,portability,style --std=c++20 --library=qt \
     --error-exitcode=1 --inline-suppr --suppress=missingIncludeSystem --quiet \

@@ -8,7 +8,10 @@
 #   3. the solver's tests of its threads (the worker pool, the shared search, the table build,
 #      the table cache) built with clang++ and run with ThreadSanitizer (build-tsan/);
 #   4. fuzzing of the three file readers (build-fuzz/), QX_FUZZ_SECONDS (default 40) each;
-#   5. formatting, clang-tidy and cppcheck.
+#   5. qx for Windows (scripts/windows.sh --test): qx.exe for 64-bit and 32-bit Windows with
+#      their packages, the core's and the window's tests under Wine, and the game, its files and
+#      its installer driven under Wine as a player would;
+#   6. formatting, clang-tidy and cppcheck.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -49,6 +52,9 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" QX_SOLVER_TEST_TABLES="$s
 
 echo "==== fuzzing"
 bash scripts/fuzz.sh "${QX_FUZZ_SECONDS:-40}"
+
+echo "==== qx for Windows, tested under Wine"
+bash scripts/windows.sh --test
 
 echo "==== static checks"
 QX_BUILD_DIR="$QX_TESTS_DIR" bash scripts/lint.sh

@@ -42,7 +42,7 @@ inline QString FileSize(qint64 bytes) {
 }
 // Shown by the save dialog, which stays open, when the chosen file cannot be written.
 inline QString CannotWriteChosenFile(const QString& fileName) {
-    return QStringLiteral("В файл «%1» нельзя записать.\nВыберите другое имя файла.").arg(fileName);
+    return FromUtf8(qx::texts::CannotWriteChosenFile(fileName.toStdString()));
 }
 
 inline QString Rules() {

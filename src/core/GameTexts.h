@@ -35,6 +35,13 @@ inline constexpr std::string_view GameFilesFilterName = "Игры qx";
 inline constexpr std::string_view GameFilesPattern = "*.qx";
 inline constexpr std::string_view AllFilesFilterName = "Все файлы";
 inline constexpr std::string_view GameFileExtension = "qx";
+// Shown by the save dialog, which stays open, when the chosen file cannot be written.
+inline std::string CannotWriteChosenFile(std::string_view fileName) {
+    std::string text = "В файл «";
+    text += fileName;
+    text += "» нельзя записать.\nВыберите другое имя файла.";
+    return text;
+}
 
 // The Help dialog: the rules, then the lines before the web page and the e-mail address.
 inline constexpr std::string_view Rules =

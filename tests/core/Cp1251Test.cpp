@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
 
 namespace qx {
 namespace {
@@ -54,6 +59,24 @@ TEST(Cp1251, EveryDefinedByteSurvivesTheRoundTrip) {
     EXPECT_EQ(Utf8ToCp1251("Аноним"), std::string("\xC0\xED\xEE\xED\xE8\xEC"));
 }
 
+#if defined(_WIN32)
+
+// What Windows' own converter makes of `byte` in its code page 1251, or nothing where it finds
+// no character: a source that does not share this program's table. Windows gives the one byte
+// that the code page leaves undefined the C1 control of its own number, which is no character
+// either.
+std::optional<char32_t> SystemCp1251ToUnicode(unsigned char byte) {
+    const char in = static_cast<char>(byte);
+    wchar_t out[2] = {};
+    if (MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, &in, 1, out, 2) != 1 ||
+        (out[0] >= 0x80 && out[0] <= 0x9F)) {
+        return std::nullopt;
+    }
+    return static_cast<char32_t>(out[0]);
+}
+
+#else
+
 // What glibc's own Windows-1251 converter makes of `byte`, or nothing where it finds no
 // character: a source that does not share this program's table.
 std::optional<char32_t> SystemCp1251ToUnicode(unsigned char byte) {
@@ -75,6 +98,8 @@ std::optional<char32_t> SystemCp1251ToUnicode(unsigned char byte) {
     }
     return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
 }
+
+#endif
 
 TEST(Cp1251, UpperHalfAgreesWithTheSystemConverter) {
     std::vector<char32_t> systemMapped;

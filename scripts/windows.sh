@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds qx for Windows on Debian with the mingw-w64 cross compilers, installing what is missing:
+#   bash scripts/windows.sh          qx.exe for 64-bit (build-win64/) and 32-bit Windows
+#                                    (build-win32/), statically linked, each with its portable
+#                                    archive and its installer in <build>/packages/
+#   bash scripts/windows.sh --test   the same, then the tests under Wine on a virtual display
+#                                    of their own: the core's and the window's tests cross-built
+#                                    for 64-bit Windows, and the game, its files and its
+#                                    installer driven as a player would (tests/wine, built in
+#                                    the Linux tree build-tests/)
+# Both builds check that the programs need no DLL beyond Windows' own. The 32-bit build cannot
+# run here (the kernel runs no 32-bit Linux programs, which 32-bit Wine needs): it is built and
+# checked, not run. Where a build has qx-solve.exe, its packages take the 4×4 tables that a
+# Linux build made: QX_WINDOWS_TABLES, by default build-tests/packaging/tables.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+testing=no
+case "${1:-}" in
+--test) testing=yes ;;
+"") ;;
+*)
+    echo "usage: $0 [--test]" >&2
+    exit 2
+    ;;
+esac
+
+if [ "$testing" = yes ]; then
+    qx_install_packages "${QX_WINDOWS_PACKAGES[@]}" "${QX_WINDOWS_TEST_PACKAGES[@]}" \
+        "${QX_PLAY_PACKAGES[@]}" "${QX_TEST_PACKAGES[@]}"
+else
+    qx_install_packages "${QX_WINDOWS_PACKAGES[@]}"
+fi
+cd "$QX_ROOT"
+jobs="$(nproc)"
+tables="${QX_WINDOWS_TABLES:-$QX_TESTS_DIR/packaging/tables}"
+
+# qx_windows_build <build dir> <x86_64|i686> <what to build>...: one Windows build tree,
+# configured with all of its settings every time, as every tree here is.
+qx_windows_build() {
+    local build_dir="$1" arch="$2"
+    shift 2
+    qx_configure "$build_dir" Release -DCMAKE_TOOLCHAIN_FILE="$QX_ROOT/cmake/MingwToolchain.cmake" \
+        -DQX_MINGW_ARCH="$arch" -DQX_WERROR=ON -DBUILD_TESTING=ON \
+        -DQX_WINDOWS_TABLES="$tables"
+    local target
+    for target in "$@"; do
+        cmake --build "$build_dir" --parallel "$jobs" --target "$target"
+    done
+    ctest --test-dir "$build_dir" --output-on-failure --label-regex imports
+}
+
+win64="$QX_ROOT/build-win64"
+win32="$QX_ROOT/build-win32"
+if [ "$testing" = yes ]; then
+    qx_windows_build "$win64" x86_64 all qx-windows-packages
+else
+    qx_windows_build "$win64" x86_64 qx qx-windows-packages
+fi
+# The 32-bit build is only built: its tests could not run.
+qx_windows_build "$win32" i686 qx qx-windows-packages
+ls -l "$win64"/qx.exe "$win32"/qx.exe "$win64"/packages/*.zip "$win64"/packages/*.exe \
+    "$win32"/packages/*.zip "$win32"/packages/*.exe
+
+[ "$testing" = yes ] || exit 0
+
+# One virtual display and one Wine prefix (in build-win64/) for every test; Wine's programs are
+# ended, and the display closed, however the tests end. Programs that an earlier run left behind
+# would still draw on its display.
+"$win64/wine-run.sh" --stop
+display_fd_file="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_fd_file" 2>/dev/null &
+xvfb=$!
+stop_everything() {
+    "$win64/wine-run.sh" --stop || true
+    kill "$xvfb" 2>/dev/null || true
+    rm -f "$display_fd_file"
+}
+trap stop_everything EXIT
+for _ in $(seq 100); do
+    [ -s "$display_fd_file" ] && break
+    sleep 0.1
+done
+DISPLAY=":$(head -n 1 "$display_fd_file")"
+export DISPLAY
+
+echo "== the core's and the window's tests under Wine"
+ctest --test-dir "$win64" --output-on-failure
+
+echo "== the game under Wine, as a player meets it"
+qx_configure_tests
+cmake --build "$QX_TESTS_DIR" --parallel "$jobs" --target qx_wine_tests
+QX_WINDOWS_BUILD="$win64" ctest --test-dir "$QX_TESTS_DIR" --output-on-failure --label-regex wine

@@ -1,0 +1,41 @@
+#include "QxApplication.h"
+
+#include "MainWindow.h"
+#include "ModalRunner.h"
+#include "Resources.h"
+#include "WideText.h"
+
+#include <commctrl.h>
+
+namespace qx::win {
+
+QxApplication::QxApplication() {
+    // The system's look for the dialogs' controls (the manifest asks for it).
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+HINSTANCE QxApplication::Instance() {
+    return GetModuleHandleW(nullptr);
+}
+
+int QxApplication::Run(const TMainWindow& mainWindow) {
+    const HACCEL shortcuts = LoadAcceleratorsW(Instance(), MAKEINTRESOURCEW(IDR_Accelerators));
+    MSG message;
+    // Closing the main window ends the program.
+    while (mainWindow.Handle() != nullptr && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The shortcuts act while the main window is active; a modal dialog runs its own loop.
+        if (TranslateAcceleratorW(mainWindow.Handle(), shortcuts, &message) != 0) {
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+void QxApplication::ShowException(const char* message) {
+    ShowFailure(Widen(message), Title);
+}
+
+} // namespace qx::win

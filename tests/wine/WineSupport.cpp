@@ -1,0 +1,280 @@
+#include "wine/WineSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace qx::test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto Patience = std::chrono::seconds(60);
+// How long a window just opened is given to take the focus and draw itself.
+constexpr auto Settling = std::chrono::milliseconds(500);
+
+pid_t StartWithOutput(const std::vector<std::string>& arguments,
+                      const std::filesystem::path& folder, int output) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Nothing of the test's own output stays open in the programs, some of which (Wine's
+        // server) outlive the test: whoever reads the test's output would wait for them.
+        const int nothing = open("/dev/null", O_RDWR);
+        dup2(nothing, STDIN_FILENO);
+        dup2(output >= 0 ? output : nothing, STDOUT_FILENO);
+        dup2(nothing, STDERR_FILENO);
+        if (chdir(folder.c_str()) == 0) {
+            execvp(argv[0], argv.data());
+        }
+        _exit(127);
+    }
+    return child;
+}
+
+int Wait(pid_t child) {
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+bool WaitFor(const std::function<bool()>& done) {
+    const auto deadline = Clock::now() + Patience;
+    while (!done()) {
+        if (Clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+Bytes ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+pid_t StartProgram(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+    return StartWithOutput(arguments, folder, -1);
+}
+
+int RunProgram(const std::vector<std::string>& arguments) {
+    return Wait(StartProgram(arguments, std::filesystem::current_path()));
+}
+
+std::string ProgramOutput(const std::vector<std::string>& arguments) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return {};
+    }
+    const pid_t child = StartWithOutput(arguments, std::filesystem::current_path(), pipeEnds[1]);
+    close(pipeEnds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got = 0; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(pipeEnds[0]);
+    Wait(child);
+    return text;
+}
+
+bool Screenshot::SameOutside(const Screenshot& other, int left, int top, int right,
+                             int bottom) const {
+    for (int y = 0; y < FHeight; y += 2) {
+        for (int x = 0; x < FWidth; x += 2) {
+            const bool inside = x >= left && x < right && y >= top && y < bottom;
+            if (!inside && !(At(x, y) == other.At(x, y))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+Display::Display() : FConnection(xcb_connect(nullptr, nullptr)) {}
+
+Display::~Display() {
+    xcb_disconnect(FConnection);
+}
+
+bool Display::Connected() const {
+    return xcb_connection_has_error(FConnection) == 0;
+}
+
+Screenshot Display::Grab() const {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data;
+    const int width = screen->width_in_pixels;
+    const int height = screen->height_in_pixels;
+    const std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
+        xcb_get_image_reply(FConnection,
+                            xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0,
+                                          0, screen->width_in_pixels, screen->height_in_pixels,
+                                          ~0U),
+                            nullptr),
+        &std::free);
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<Rgb> pixels;
+    pixels.reserve(count);
+    if (image && static_cast<std::size_t>(xcb_get_image_data_length(image.get())) >= 4 * count) {
+        // 24-bit colour in 32-bit pixels, blue first.
+        const std::uint8_t* data = xcb_get_image_data(image.get());
+        for (std::size_t i = 0; i < count; ++i) {
+            pixels.push_back({data[4 * i + 2], data[4 * i + 1], data[4 * i]});
+        }
+    }
+    pixels.resize(count, Rgb{});
+    return Screenshot(width, height, std::move(pixels));
+}
+
+void WineTest::SetUp() {
+    const char* build = std::getenv("QX_WINDOWS_BUILD");
+    if (build == nullptr || std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "no Windows build to run: scripts/windows.sh --test sets QX_WINDOWS_BUILD "
+                        "and DISPLAY";
+    }
+    windowsBuild = build;
+    wine = (windowsBuild / "wine-run.sh").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "qx-wine-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+}
+
+void WineTest::TearDown() {
+    if (!wine.empty()) {
+        RunProgram({wine, "--stop"});
+    }
+    if (!folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+}
+
+void WineTest::StartUnderWine(const std::string& program) {
+    ASSERT_GT(StartProgram({wine, program}, folder), 0);
+}
+
+int WineTest::RunUnderWine(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{wine};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return Wait(StartProgram(command, folder));
+}
+
+std::filesystem::path WineTest::DriveC() const {
+    const char* prefix = std::getenv("WINEPREFIX");
+    return (prefix != nullptr ? std::filesystem::path(prefix) : windowsBuild / "wine") / "drive_c";
+}
+
+std::string WineTest::WindowsPath(const std::filesystem::path& path) {
+    std::string name = "Z:" + path.string();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+void WineGame::SetUp() {
+    WineTest::SetUp();
+    if (!IsSkipped() && !HasFatalFailure()) {
+        ASSERT_TRUE(display.Connected());
+    }
+}
+
+void WineGame::StartGame(const std::string& program) {
+    StartUnderWine(program);
+    // Wine's desktop comes up with the first window and may paint over it once: the board
+    // counts as shown when it stays where it was found.
+    std::optional<std::pair<int, int>> found;
+    ASSERT_TRUE(WaitFor([&] {
+        const std::optional<std::pair<int, int>> first = FindBoard(display.Grab());
+        if (!first) {
+            return false;
+        }
+        std::this_thread::sleep_for(Settling);
+        found = FindBoard(display.Grab());
+        return found == first;
+    })) << "the board did not show";
+    board = *found;
+    // The player's first click, on the title bar, gives the window the keyboard.
+    ASSERT_EQ(RunProgram({"xdotool", "mousemove", std::to_string(WindowLeft + 60),
+                          std::to_string(WindowTop + 8), "click", "1"}),
+              0);
+}
+
+std::optional<std::pair<int, int>> WineGame::FindBoard(const Screenshot& screen) {
+    const auto boardColour = [&](int x, int y) {
+        const Rgb c = screen.At(x, y);
+        return c == Black || c == Purple;
+    };
+    for (int y = WindowTop; y < WindowTop + 100; ++y) {
+        for (int x = WindowLeft; x < WindowLeft + 20; ++x) {
+            bool edges = true;
+            for (int i = 0; i < 200 && edges; ++i) {
+                edges = boardColour(x + i, y) && boardColour(x, y + i);
+            }
+            if (edges) {
+                return std::pair{x, y};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+Rgb WineGame::CellFace(const Screenshot& screen, int col, int row) const {
+    return screen.At(board.first + col * 50 + 3, board.second + row * 50 + 3);
+}
+
+void WineGame::Click(int col, int row) {
+    ASSERT_EQ(RunProgram({"xdotool", "mousemove", std::to_string(board.first + col * 50 + 25),
+                          std::to_string(board.second + row * 50 + 25), "click", "1"}),
+              0);
+}
+
+void WineGame::Key(const std::string& keys) {
+    ASSERT_EQ(RunProgram({"xdotool", "key", keys}), 0);
+}
+
+void WineGame::Type(const std::string& text) {
+    ASSERT_EQ(RunProgram({"xdotool", "type", "--delay", "30", text}), 0);
+}
+
+void WineGame::ExpectWindowAfter(const std::function<void()>& act, const char* what) {
+    const Screenshot before = display.Grab();
+    act();
+    EXPECT_TRUE(WaitFor([&] { return !BesideTheWindowAsIn(display.Grab(), before); }))
+        << what << " did not open";
+    std::this_thread::sleep_for(Settling);
+}
+
+void WineGame::ExpectGoneLike(const Screenshot& before, const char* what) {
+    EXPECT_TRUE(WaitFor([&] { return BesideTheWindowAsIn(display.Grab(), before); }))
+        << what << " stayed open";
+}
+
+bool WineGame::BesideTheWindowAsIn(const Screenshot& screen, const Screenshot& before) const {
+    return screen.SameOutside(before, WindowLeft, WindowTop, board.first + 210, board.second + 210);
+}
+
+} // namespace qx::test

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+#include <xcb/xcb.h>
+
+// qx.exe, the Windows build, as a player meets it: run by Wine on a virtual X display, pressed
+// and typed at with xdotool and looked at in screenshots. The Windows build is named by
+// QX_WINDOWS_BUILD (its build folder, with its Wine runner and its packages) and the display by
+// DISPLAY; scripts/windows.sh --test sets both.
+namespace qx::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Calls `done` every 100 ms until it holds, for a minute at most (Wine starts slowly on a busy
+// machine); whether it held.
+bool WaitFor(const std::function<bool()>& done);
+
+Bytes ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const Bytes& bytes);
+
+// Starts `arguments` in `folder`: its process id.
+pid_t StartProgram(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
+// Runs `arguments` to its end: its exit status, -1 when it did not exit.
+int RunProgram(const std::vector<std::string>& arguments);
+// Runs `arguments` to its end: what it wrote on its standard output.
+std::string ProgramOutput(const std::vector<std::string>& arguments);
+
+struct Rgb {
+    std::uint8_t r;
+    std::uint8_t g;
+    std::uint8_t b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+inline constexpr Rgb Purple{128, 0, 128};
+inline constexpr Rgb Teal{0, 128, 128};
+inline constexpr Rgb Black{0, 0, 0};
+inline constexpr Rgb White{255, 255, 255};
+
+// The whole screen of the display at one moment.
+class Screenshot {
+public:
+    Screenshot(int width, int height, std::vector<Rgb> pixels)
+        : FWidth(width), FHeight(height), FPixels(std::move(pixels)) {}
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    Rgb At(int x, int y) const {
+        return FPixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(FWidth) +
+                       static_cast<std::size_t>(x)];
+    }
+    // Whether the two show the same outside the rectangle [left, right) x [top, bottom), looked
+    // at every other pixel.
+    bool SameOutside(const Screenshot& other, int left, int top, int right, int bottom) const;
+
+private:
+    int FWidth;
+    int FHeight;
+    std::vector<Rgb> FPixels;
+};
+
+// A client of the display, for its screenshots.
+class Display {
+public:
+    Display();
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    bool Connected() const;
+    Screenshot Grab() const;
+
+private:
+    xcb_connection_t* FConnection;
+};
+
+// A test with the Windows build at hand, in a fresh folder of its own; every program it started
+// under Wine is ended after it.
+class WineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts `program` (a Windows path or one of this system) under Wine in the test's folder.
+    void StartUnderWine(const std::string& program);
+    // Runs `arguments` under Wine to their end: the exit status.
+    int RunUnderWine(const std::vector<std::string>& arguments);
+
+    // The folder of drive C: of the Wine prefix.
+    std::filesystem::path DriveC() const;
+    // A path of this system as Windows programs under Wine name it.
+    static std::string WindowsPath(const std::filesystem::path& path);
+
+    std::filesystem::path windowsBuild;
+    std::string wine;
+    std::filesystem::path folder;
+};
+
+// The game on Wine's desktop, which covers the display from its top-left corner: its window's
+// frame stands at (198, 117), its board below the menu bar.
+class WineGame : public WineTest {
+protected:
+    static constexpr int WindowLeft = 198;
+    static constexpr int WindowTop = 117;
+
+    void SetUp() override;
+
+    // Starts the game and waits until its board shows.
+    void StartGame(const std::string& program);
+
+    // The top-left pixel of the board in `screen`: the first place below and right of the
+    // window's corner whose top row and left column of 200 pixels are all the black of the
+    // tiles' frames or the purple of the empty cell.
+    static std::optional<std::pair<int, int>> FindBoard(const Screenshot& screen);
+
+    // The colour just inside the frame of the cell at (row, col): purple for the empty cell,
+    // teal for a tile.
+    Rgb CellFace(const Screenshot& screen, int col, int row) const;
+
+    // A left click in the middle of the cell at (row, col); keys and text for the focused window.
+    void Click(int col, int row);
+    void Key(const std::string& keys);
+    void Type(const std::string& text);
+
+    // Runs `act`, then waits until a window opens beside the main window (a dialog or a
+    // message box) and has settled.
+    void ExpectWindowAfter(const std::function<void()>& act, const char* what);
+    // Waits until the screen beside the main window shows again what `before` shows.
+    void ExpectGoneLike(const Screenshot& before, const char* what);
+    bool BesideTheWindowAsIn(const Screenshot& screen, const Screenshot& before) const;
+
+    Display display;
+    std::pair<int, int> board{0, 0};
+};
+
+} // namespace qx::test
