@@ -32,6 +32,9 @@ using test::Output;
 // are built, small enough that they build in a blink.
 const Cells Far4x3 = {0, 11, 10, 9, 8, 7, 6, 5, 4, 3, 1, 2};
 
+// The width of the terminal a program runs on: the moves are wrapped at it.
+constexpr std::size_t TerminalColumns = 80;
+
 // The names of the events of an inotify descriptor that have come, in order; of a blocking
 // descriptor, waits for one.
 std::vector<std::string> EventNames(int descriptor) {
@@ -107,7 +110,7 @@ TEST_F(ProgramRun, OnATerminalTheResultsHaveTheirOwnLines) {
               (std::vector<std::string>{
                   a + ": 1 ход",
                   "9",
-                  "qx-solve: " + none + ": Не удалось открыть файл: нет такого файла",
+                  "qx-solve: " + none + ": не удалось открыть файл: нет такого файла",
                   b + ": 2 хода",
                   "5 6",
               }))
@@ -136,10 +139,10 @@ TEST_F(ProgramRun, ADashIsStandardInput) {
     const auto twice = Start({"-", "-"}, Cache(), Output::Pipes, game);
     EXPECT_EQ(twice->Finish(), 2);
     EXPECT_EQ(twice->Out(), "-: 1 ход\n9\n");
-    EXPECT_EQ(twice->Err(), "qx-solve: -: Файл повреждён или имеет неверный формат: файл пуст\n");
+    EXPECT_EQ(twice->Err(), "qx-solve: -: файл повреждён или имеет неверный формат: файл пуст\n");
     const auto empty = Start({"-"}, Cache());
     EXPECT_EQ(empty->Finish(), 2);
-    EXPECT_EQ(empty->Err(), "qx-solve: -: Файл повреждён или имеет неверный формат: файл пуст\n");
+    EXPECT_EQ(empty->Err(), "qx-solve: -: файл повреждён или имеет неверный формат: файл пуст\n");
 }
 
 // Results that cannot be written say why, in Russian.
@@ -199,7 +202,7 @@ TEST_F(ProgramRun, ARunWaitsForAnotherAndGoesOnWhenTheOtherIsKilled) {
     other.Kill();
     EXPECT_EQ(run->Finish(), 0);
     EXPECT_EQ(test::ScreenLines(run->Out()),
-              test::ScreenLines(test::ShortestAnswer(file, shape, Far4x3)))
+              test::ScreenLines(test::ShortestAnswer(file, shape, Far4x3, TerminalColumns)))
         << run->Out();
 }
 
@@ -214,7 +217,7 @@ TEST_F(ProgramRun, AFirst4x4RunShowsTheFullBuildAfterTheAnswerUntilInterrupted) 
     std::mt19937 random(1616);
     const Cells cells = test::RandomPosition(shape, random);
     const std::string file = Put("a.qx", shape, cells);
-    const std::string answer = test::ShortestAnswer(file, shape, cells);
+    const std::string answer = test::ShortestAnswer(file, shape, cells, TerminalColumns);
     test::SharedHeuristic(*quick);
     struct Case {
         const char* name;

@@ -93,7 +93,8 @@ protected:
     fs::path Cache() const { return Folder() / "cache"; }
 
     SolveEnvironment Environment() const {
-        return {FCache.Lookup(), FInstalled, FConsole, FAnswering, nullptr};
+        return {FCache.Lookup(), FInstalled,     FConsole,      FAnswering,
+                nullptr,         FOutputColumns, FInputTerminal};
     }
 
     // `out`, when given, takes the place of standard output.
@@ -134,6 +135,8 @@ protected:
     std::optional<fs::path> FInstalled;
     ConsoleSettings FConsole;
     BoardAnswering FAnswering;
+    std::optional<int> FOutputColumns;
+    bool FInputTerminal = false;
 };
 
 // The working folder changed for the life of the object.
@@ -161,9 +164,21 @@ TEST_F(SolveCommand, EachFileInOrderWithItsStatus) {
         std::string err;
         bool outToFullDisk = false; // standard output is /dev/full
     };
-    const std::string damaged = "Файл повреждён или имеет неверный формат: ";
+    const std::string damaged = "файл повреждён или имеет неверный формат: ";
     const std::string tooLarge =
         "слишком велика: решаются доски не больше 10×10 и все доски не более чем из 16 клеток\n";
+    // Why, and what the goal is.
+    const std::string goal =
+        " (цель: фишки 1, 2, 3... по строкам, пустая клетка в правом нижнем углу)\n";
+    const std::string unsolvable = "у этой расстановки нет решения: никакими ходами её не "
+                                   "привести к цели — для этого пришлось бы поменять местами две "
+                                   "фишки" +
+                                   goal;
+    const auto unsolvableLine = [&goal](const std::string& line) {
+        return "у этой расстановки нет решения: на доске в " +
+               std::string(line == "строку" ? "одну " : "один ") + line +
+               " фишки не могут обойти друг друга, а стоят не по порядку" + goal;
+    };
     const std::vector<Case> cases = {
         {"solved", {{"a.qx", TwoMoves2x3}}, {"@a.qx"}, 0, "@a.qx: 2 хода\n3 4\n", ""},
         {"already in the goal", {{"a.qx", Goal2x3}}, {"@a.qx"}, 0, "@a.qx: 0 ходов\n\n", ""},
@@ -178,14 +193,14 @@ TEST_F(SolveCommand, EachFileInOrderWithItsStatus) {
          {"@none.qx"},
          1,
          "",
-         "qx-solve: @none.qx: Не удалось открыть файл: нет такого файла\n"},
+         "qx-solve: @none.qx: не удалось открыть файл: нет такого файла\n"},
         {"under a file",
          {{"a.qx", Goal2x3}},
          {"@a.qx/b.qx"},
          1,
          "",
-         "qx-solve: @a.qx/b.qx: Не удалось открыть файл: часть пути не является папкой\n"},
-        {"a folder", {}, {"@"}, 1, "", "qx-solve: @: Не удалось открыть файл: это папка\n"},
+         "qx-solve: @a.qx/b.qx: не удалось открыть файл: часть пути не является папкой\n"},
+        {"a folder", {}, {"@"}, 1, "", "qx-solve: @: не удалось открыть файл: это папка\n"},
         {"empty file",
          {{"a.qx", {}}},
          {"@a.qx"},
@@ -259,22 +274,19 @@ TEST_F(SolveCommand, EachFileInOrderWithItsStatus) {
          {"@a.qx"},
          8,
          "",
-         "qx-solve: @a.qx: у этой расстановки нет решения: никакими ходами её не привести к "
-         "цели\n"},
+         "qx-solve: @a.qx: " + unsolvable},
         {"unsolvable line",
          {{"a.qx", Game(5, 1, {1, 3, 2, 0, 4})}},
          {"@a.qx"},
          8,
          "",
-         "qx-solve: @a.qx: у этой расстановки нет решения: никакими ходами её не привести к "
-         "цели\n"},
+         "qx-solve: @a.qx: " + unsolvableLine("строку")},
         {"unsolvable line of the parity of a solvable arrangement",
          {{"a.qx", Game(1, 5, {0, 1, 3, 4, 2})}},
          {"@a.qx"},
          8,
          "",
-         "qx-solve: @a.qx: у этой расстановки нет решения: никакими ходами её не привести к "
-         "цели\n"},
+         "qx-solve: @a.qx: " + unsolvableLine("столбец")},
         {"too large",
          {{"a.qx", Game(11, 10, InOrder(110))}},
          {"@a.qx"},
@@ -289,24 +301,24 @@ TEST_F(SolveCommand, EachFileInOrderWithItsStatus) {
          {"@a.qx", "@none.qx", "@b.qx", "@c.qx", "@d.qx"},
          1 | 2 | 8,
          "@a.qx: 2 хода\n3 4\n@d.qx: 0 ходов\n\n",
-         "qx-solve: @none.qx: Не удалось открыть файл: нет такого файла\n"
+         "qx-solve: @none.qx: не удалось открыть файл: нет такого файла\n"
          "qx-solve: @b.qx: " +
              damaged +
              "ширина значений 9, а должна быть от 1 до 4\n"
-             "qx-solve: @c.qx: у этой расстановки нет решения: никакими ходами её не привести к "
-             "цели\n"},
+             "qx-solve: @c.qx: " +
+             unsolvable},
         {"an empty name: a file that cannot be opened",
          {},
          {""},
          1,
          "",
-         "qx-solve: : Не удалось открыть файл: нет такого файла\n"},
+         "qx-solve: : не удалось открыть файл: нет такого файла\n"},
         {"names with control characters, escaped",
          {{"new\nline.qx", Goal2x3}},
          {"@nosuch\x1b[2J.qx", "@new\nline.qx"},
          1,
          "@new\\nline.qx: 0 ходов\n\n",
-         "qx-solve: @nosuch\\033[2J.qx: Не удалось открыть файл: нет такого файла\n"},
+         "qx-solve: @nosuch\\033[2J.qx: не удалось открыть файл: нет такого файла\n"},
         {"an unknown option with a control character, escaped",
          {},
          {"--fast\a"},
@@ -318,7 +330,7 @@ TEST_F(SolveCommand, EachFileInOrderWithItsStatus) {
          {"--", "-a.qx", "-h"},
          1,
          "-a.qx: 0 ходов\n\n",
-         "qx-solve: -h: Не удалось открыть файл: нет такого файла\n"},
+         "qx-solve: -h: не удалось открыть файл: нет такого файла\n"},
         {"no file",
          {},
          {},
@@ -415,7 +427,7 @@ TEST_F(SolveCommand, AFileWithoutPermissionSaysSo) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(told, "qx-solve: " + file + ": Не удалось открыть файл: нет прав доступа\n");
+    EXPECT_EQ(told, "qx-solve: " + file + ": не удалось открыть файл: нет прав доступа\n");
 }
 
 // The first run on a terminal shows how far the build of the tables has come, on one line that
@@ -467,7 +479,7 @@ TEST_F(SolveCommand, SeveralFilesWithAFreshCacheGiveCleanLines) {
                   "3 4",
                   b + ": 1 ход",
                   "9",
-                  "qx-solve: " + none + ": Не удалось открыть файл: нет такого файла",
+                  "qx-solve: " + none + ": не удалось открыть файл: нет такого файла",
                   c + ": 2 хода",
                   "5 6",
                   d + ": 0 ходов",
@@ -618,7 +630,8 @@ TEST_F(SolveCommand, FifteenPuzzleFromTheTables) {
 TEST_F(SolveCommand, HelpAndVersion) {
     const Outcome help = Solve({"a.qx", "--help"});
     EXPECT_EQ(help.Status, 0);
-    EXPECT_TRUE(help.Out.starts_with("Использование: qx-solve [--] ФАЙЛ.qx...\n")) << help.Out;
+    EXPECT_TRUE(help.Out.starts_with("Использование: qx-solve [ПАРАМЕТРЫ] [--] ФАЙЛ.qx...\n"))
+        << help.Out;
     EXPECT_NE(help.Out.find("\n  -h, --help  "), std::string::npos);
     EXPECT_NE(help.Out.find("\n  --          "), std::string::npos);
     EXPECT_NE(help.Out.find("  64  "), std::string::npos);

@@ -1,0 +1,256 @@
+#include "solve/PositionAtDistance.h"
+
+#include "base/RandomPosition.h"
+#include "base/Shape.h"
+#include "solve/SolveBoard.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <optional>
+#include <stdexcept>
+
+namespace qx::solver {
+
+namespace {
+
+// At most 10!/2 positions, 1 814 400: a few megabytes and a fraction of a second breadth first.
+constexpr int WholeSearchCells = 10;
+
+// Random positions drawn before a walk is given up.
+constexpr int WalkAttempts = 40;
+
+// The farthest positions from the goal on the boards of 11 to 16 cells with two rows or more,
+// each proven by a search of the whole board: 53 moves on 3x4 and 80 on 2x6 (Korf, "Linear-
+// time disk-based implicit graph search", 2008), 108 on 2x7, 84 on 3x5 and 140 on 2x8 (the
+// same), 80 on 4x4 (Bruengger, Marzetta, Fukuda and Nievergelt, 1999; Korf and Schultze, 2005).
+struct KnownFarthest {
+    int Cols;
+    int Rows;
+    int Moves;
+};
+constexpr std::array<KnownFarthest, 6> Known{{
+    {3, 4, 53},
+    {2, 6, 80},
+    {2, 7, 108},
+    {3, 5, 84},
+    {2, 8, 140},
+    {4, 4, 80},
+}};
+
+std::optional<int> KnownFarthestDistance(int cols, int rows) {
+    if (cols == 1 || rows == 1) {
+        return cols * rows - 1; // the empty cell at the other end, the tiles in order
+    }
+    for (const KnownFarthest& board : Known) {
+        if ((board.Cols == cols && board.Rows == rows) ||
+            (board.Cols == rows && board.Rows == cols)) {
+            return board.Moves;
+        }
+    }
+    return std::nullopt;
+}
+
+// The cells next to `cell` on a board of `cols` x `rows`.
+std::vector<std::size_t> NextTo(std::size_t cell, int cols, int rows) {
+    const auto width = static_cast<std::size_t>(cols);
+    const std::size_t count = width * static_cast<std::size_t>(rows);
+    std::vector<std::size_t> cells;
+    if (cell >= width) {
+        cells.push_back(cell - width);
+    }
+    if (cell + width < count) {
+        cells.push_back(cell + width);
+    }
+    if (cell % width != 0) {
+        cells.push_back(cell - 1);
+    }
+    if (cell % width + 1 < width) {
+        cells.push_back(cell + 1);
+    }
+    return cells;
+}
+
+std::vector<std::int32_t> Goal(int cols, int rows) {
+    std::vector<std::int32_t> cells(static_cast<std::size_t>(cols) *
+                                    static_cast<std::size_t>(rows));
+    std::iota(cells.begin(), cells.end() - 1, 1);
+    cells.back() = 0;
+    return cells;
+}
+
+// Breadth first from the goal over every position of a board of at most WholeSearchCells
+// cells, each kept as its cells' tiles, four bits a cell, and known by its rank among the
+// orders of the cells.
+class WholeBoard {
+public:
+    WholeBoard(int cols, int rows)
+        : FCols(cols), FRows(rows), FCount(static_cast<std::size_t>(cols * rows)) {
+        FFactorials[0] = 1;
+        for (std::size_t n = 1; n < FFactorials.size(); ++n) {
+            FFactorials[n] = FFactorials[n - 1] * n;
+        }
+    }
+
+    DistantPosition At(int distance, std::mt19937_64& engine) {
+        std::vector<bool> seen(FFactorials[FCount], false);
+        std::vector<std::uint64_t> queue{Pack(Goal(FCols, FRows))};
+        seen[Rank(queue.front())] = true;
+        std::size_t layer = 0; // where the positions `depth` moves from the goal begin
+        std::size_t end = 1;   // and end, in the queue
+        for (int depth = 0; depth < distance;) {
+            for (std::size_t at = layer; at < end; ++at) {
+                const std::uint64_t position = queue[at];
+                const std::size_t empty = EmptyCell(position);
+                for (const std::size_t cell : NextTo(empty, FCols, FRows)) {
+                    const std::uint64_t next = Slide(position, cell, empty);
+                    const std::uint64_t rank = Rank(next);
+                    if (!seen[rank]) {
+                        seen[rank] = true;
+                        queue.push_back(next);
+                    }
+                }
+            }
+            layer = end;
+            end = queue.size();
+            if (layer == end) {
+                return {DistantPosition::Outcome::TooFar, {}, depth, 0};
+            }
+            ++depth;
+        }
+        const std::size_t drawn = layer + UniformBelow(end - layer, engine);
+        return {DistantPosition::Outcome::Found, Unpack(queue[drawn]), 0, 0};
+    }
+
+private:
+    static constexpr unsigned Bits = 4;
+    static constexpr std::uint64_t CellBits = (1U << Bits) - 1;
+
+    std::uint64_t Pack(const std::vector<std::int32_t>& cells) const {
+        std::uint64_t packed = 0;
+        for (std::size_t cell = 0; cell < FCount; ++cell) {
+            packed |= static_cast<std::uint64_t>(cells[cell]) << (Bits * cell);
+        }
+        return packed;
+    }
+    std::vector<std::int32_t> Unpack(std::uint64_t packed) const {
+        std::vector<std::int32_t> cells(FCount);
+        for (std::size_t cell = 0; cell < FCount; ++cell) {
+            cells[cell] = static_cast<std::int32_t>((packed >> (Bits * cell)) & CellBits);
+        }
+        return cells;
+    }
+    std::size_t EmptyCell(std::uint64_t packed) const {
+        for (std::size_t cell = 0; cell < FCount; ++cell) {
+            if (((packed >> (Bits * cell)) & CellBits) == 0) {
+                return cell;
+            }
+        }
+        throw std::logic_error("a position without an empty cell");
+    }
+    // The tile on `from` moved into the empty cell `empty`.
+    static std::uint64_t Slide(std::uint64_t packed, std::size_t from, std::size_t empty) {
+        const std::uint64_t tile = (packed >> (Bits * from)) & CellBits;
+        return (packed & ~(CellBits << (Bits * from))) | (tile << (Bits * empty));
+    }
+    // Its rank among the orders of the cells' tiles (0 the empty cell): each tile counts the
+    // smaller tiles that stand after it.
+    std::uint64_t Rank(std::uint64_t packed) const {
+        CellMask after = (CellMask{1} << FCount) - 1;
+        std::uint64_t rank = 0;
+        for (std::size_t cell = 0; cell < FCount; ++cell) {
+            const auto tile = static_cast<unsigned>((packed >> (Bits * cell)) & CellBits);
+            rank += static_cast<std::uint64_t>(CountCells(after & ((CellMask{1} << tile) - 1))) *
+                    FFactorials[FCount - 1 - cell];
+            after &= ~(CellMask{1} << tile);
+        }
+        return rank;
+    }
+
+    int FCols;
+    int FRows;
+    std::size_t FCount;
+    std::array<std::uint64_t, WholeSearchCells + 1> FFactorials{};
+};
+
+// Walks over a board of more than WholeSearchCells cells, each step checked by the shortest
+// search.
+class Walk {
+public:
+    Walk(int cols, int rows, std::mt19937_64& engine, const SolveContext& context)
+        : FCols(cols), FRows(rows), FEngine(engine), FContext(context) {}
+
+    DistantPosition At(int distance) {
+        for (int attempt = 1; attempt <= WalkAttempts; ++attempt) {
+            std::vector<std::int32_t> cells = RandomPosition(FCols, FRows, FEngine);
+            int at = Distance(cells);
+            if (at >= distance && distance <= at - distance) {
+                cells = Goal(FCols, FRows);
+                at = 0;
+            }
+            while (at != distance) {
+                const int wanted = at < distance ? at + 1 : at - 1;
+                if (!Step(cells, wanted)) {
+                    break; // a position with no farther neighbour
+                }
+                at = wanted;
+            }
+            if (at == distance) {
+                return {DistantPosition::Outcome::Found, cells, 0, attempt};
+            }
+        }
+        return {DistantPosition::Outcome::NotFound, {}, 0, WalkAttempts};
+    }
+
+private:
+    int Distance(const std::vector<std::int32_t>& cells) {
+        const SolvedBoard solved = SolveBoard(FCols, FRows, cells, FContext);
+        if (solved.Outcome != SolvedBoard::Verdict::Answered || !solved.Found.Shortest()) {
+            throw std::logic_error("a position without its shortest solution");
+        }
+        return static_cast<int>(solved.Found.Tiles.size());
+    }
+
+    // Moves `cells` to a neighbour `wanted` moves from the goal, the neighbours tried in a
+    // random order: false when none is.
+    bool Step(std::vector<std::int32_t>& cells, int wanted) {
+        const auto empty =
+            static_cast<std::size_t>(std::find(cells.begin(), cells.end(), 0) - cells.begin());
+        std::vector<std::size_t> next = NextTo(empty, FCols, FRows);
+        for (std::size_t left = next.size(); left > 1; --left) {
+            std::swap(next[left - 1], next[UniformBelow(left, FEngine)]);
+        }
+        for (const std::size_t cell : next) {
+            std::swap(cells[cell], cells[empty]);
+            if (Distance(cells) == wanted) {
+                return true;
+            }
+            std::swap(cells[cell], cells[empty]);
+        }
+        return false;
+    }
+
+    int FCols;
+    int FRows;
+    std::mt19937_64& FEngine;
+    const SolveContext& FContext;
+};
+
+} // namespace
+
+DistantPosition PositionAtDistance(int cols, int rows, int distance, std::mt19937_64& engine,
+                                   const SolveContext& context) {
+    if (cols * rows <= WholeSearchCells) {
+        return WholeBoard(cols, rows).At(distance, engine);
+    }
+    const std::optional<int> farthest = KnownFarthestDistance(cols, rows);
+    if (!farthest) {
+        throw std::invalid_argument("a board not answered shortest");
+    }
+    if (distance > *farthest) {
+        return {DistantPosition::Outcome::TooFar, {}, *farthest, 0};
+    }
+    return Walk(cols, rows, engine, context).At(distance);
+}
+
+} // namespace qx::solver
