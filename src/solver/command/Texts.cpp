@@ -146,6 +146,11 @@ std::string InLine(std::string_view sentence) {
 constexpr std::string_view GoalText =
     "цель: фишки 1, 2, 3... по строкам, пустая клетка в правом нижнем углу";
 
+// "короче 1 хода", "короче 3 ходов": the count of moves after a comparison.
+std::string FewerThan(int moves) {
+    return CountedNoun(moves, {"хода", "ходов", "ходов"});
+}
+
 std::string Numbers(std::int64_t count) {
     return CountedNoun(count, {"число", "числа", "чисел"});
 }
@@ -322,6 +327,11 @@ std::string PositionTextProblem(const TypedPosition& typed, std::string_view tex
                               "столбец " + std::to_string(typed.Column);
     const std::string word =
         typed.Line > 0 ? WordAt(text, perLine ? 1 : typed.Line, typed.Column) : std::string();
+    // The first byte of a saved game, the width of its values, is 1 to 4.
+    if (!text.empty() && text.front() >= 1 && text.front() <= 4) {
+        return "позиция записана неверно: это не текст (если это сохранённая игра, её читают без "
+               "параметра --text)";
+    }
     std::string problem;
     switch (typed.Fault) {
     case PositionTextFault::Empty:
@@ -337,7 +347,8 @@ std::string PositionTextProblem(const TypedPosition& typed, std::string_view tex
         problem = "«/» без чисел перед ней";
         break;
     case PositionTextFault::NumberTooLarge:
-        problem = "слишком большое число " + word;
+        problem = "слишком большое число " + word + " (номера фишек — не больше " +
+                  std::to_string(MaxGridCells - 1) + ")";
         break;
     case PositionTextFault::NegativeNumber:
         problem = "отрицательное число " + word;
@@ -489,9 +500,9 @@ std::string MovesSolve(std::size_t count, int shortest) {
 std::string MovesSolveBeyondBound(std::size_t count, int bound, std::size_t found) {
     const std::string moves = Moves(static_cast<int>(count)) + ": решение, ";
     if (count <= static_cast<std::size_t>(bound)) {
-        return moves + "кратчайшее: решений короче " + Moves(bound) + " нет";
+        return moves + "кратчайшее: решений короче " + FewerThan(bound) + " нет";
     }
-    return moves + "кратчайшее ли — не известно: решений короче " + Moves(bound) +
+    return moves + "кратчайшее ли — не известно: решений короче " + FewerThan(bound) +
            " нет, qx-solve нашёл решение в " + Moves(static_cast<int>(found));
 }
 
