@@ -29,16 +29,19 @@ InputPosition Failure(PositionName name, int status, std::string problem) {
 }
 
 // The bytes of `head` first, then those of `rest`: a header read to be judged, given back to
-// the reader of the whole game.
-ByteSource AfterHead(const std::vector<std::uint8_t>& head, const ByteSource& rest) {
-    return [&head, &rest, given = std::size_t{0}](std::span<std::uint8_t> buffer) mutable {
+// the reader of the whole game. A head shorter than `asked` ended with its source, which is not
+// read again: a terminal's end of input (Ctrl-D) ends one read only.
+ByteSource AfterHead(const std::vector<std::uint8_t>& head, std::size_t asked,
+                     const ByteSource& rest) {
+    return [&head, &rest, ended = head.size() < asked,
+            given = std::size_t{0}](std::span<std::uint8_t> buffer) mutable -> std::int64_t {
         if (given < head.size()) {
             const std::size_t count = std::min(buffer.size(), head.size() - given);
             std::memcpy(buffer.data(), head.data() + given, count);
             given += count;
             return static_cast<std::int64_t>(count);
         }
-        return rest(buffer);
+        return ended ? 0 : rest(buffer);
     };
 }
 
@@ -68,7 +71,8 @@ InputPosition ReadSavedGame(const PositionName& name, const OpenInput& open) {
     int readError = 0;
     const ByteSource source = open.File.Source(readError);
     std::vector<std::uint8_t> head;
-    if (!AppendUpTo(source, head, SavedGameHeaderLength(SavedGameMaxWidth))) {
+    const std::size_t asked = SavedGameHeaderLength(SavedGameMaxWidth);
+    if (!AppendUpTo(source, head, asked)) {
         return Failure(name, StatusCannotOpen, texts::CannotReadFile(readError));
     }
     const SavedGameHeader header = ReadSavedGameHeader(head);
@@ -82,7 +86,7 @@ InputPosition ReadSavedGame(const PositionName& name, const OpenInput& open) {
     }
     // A board answered takes a few hundred bytes at most: the reader takes no more.
     const std::optional<std::vector<std::uint8_t>> bytes =
-        ReadSavedGameBytes(AfterHead(head, source), open.Kind.Size);
+        ReadSavedGameBytes(AfterHead(head, asked, source), open.Kind.Size);
     if (!bytes) {
         return Failure(name, StatusCannotOpen, texts::CannotReadFile(readError));
     }
