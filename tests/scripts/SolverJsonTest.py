@@ -6,6 +6,8 @@ status.
 
     python3 SolverJsonTest.py QX_SOLVE MANUAL
 """
+# The shortest answers here need no table, or small ones built at once; for a larger board the
+# tables the solver's tests share are used when QX_SOLVER_TEST_TABLES names them.
 import json
 import os
 import re
@@ -75,6 +77,20 @@ def objects(text):
     return parsed
 
 
+def share_tables(work):
+    """The tables the solver's tests share (QX_SOLVER_TEST_TABLES), linked into the cache: a
+    first 5x5 or 4x4 answer would build them for minutes. False when there are none."""
+    shared = os.environ.get("QX_SOLVER_TEST_TABLES")
+    if not shared or not os.path.isdir(shared):
+        return False
+    cache = os.path.join(work, "cache", "qx")
+    os.makedirs(cache)
+    for name in os.listdir(shared):
+        if name.endswith(".tbl"):
+            os.symlink(os.path.join(shared, name), os.path.join(cache, name))
+    return True
+
+
 def run(args, work):
     environment = {"XDG_CACHE_HOME": os.path.join(work, "cache"), "PATH": os.environ["PATH"]}
     done = subprocess.run([solver] + args, capture_output=True, env=environment, cwd=work)
@@ -114,11 +130,14 @@ with tempfile.TemporaryDirectory() as work:
         text.write("# a set\n1 4 1 2 3 4 0 5 7 8 6\n2 0 1 2 3 4 5 6 7 8 0\n3 0 1 2 3 x 5 6 7 8 0\n")
     with open(os.path.join(work, "big.qx"), "wb") as big:
         big.write(bytes([4, 20, 0, 0, 0, 20, 0, 0, 0, 0, 0, 0, 0]))
+    # A 5x5 position far from the goal gets a short answer, not proven shortest, whose search
+    # needs the 4x4 tables.
+    far = ["far.txt"] if share_tables(work) else []
     run(["--new", "5x5", "--seed", "9", "--text", "far.txt"], work)
 
     cases = [
         (["game.qx", os.fsdecode(odd), "none.qx", "big.qx"], 1 | 16, 4),
-        (["--text", "set.txt", "far.txt"], 2, 4),
+        (["--text", "set.txt"] + far, 2, 3 + len(far)),
         (["-p", "1 2 3/4 . 5/7 8 6", "-p", "2 1 3/4 5 6/7 8 0", "-p", "1 1/0 3"], 4 | 8, 3),
     ]
     for args, status, count in cases:
@@ -147,6 +166,8 @@ with tempfile.TemporaryDirectory() as work:
             elif PROBLEMS.get(value["status"]) != value["problem"] or not value["message"]:
                 fail("%s: a problem of status %d named %r" % (args, value["status"],
                                                              value["problem"]))
+        if far and args[-1] == far[0] and parsed and dict(parsed[-1]).get("shortest") is not False:
+            fail("the 5x5 position far from the goal has a shortest answer: %r" % parsed[-1])
         if statuses != status:
             fail("%s: the statuses of the objects make %d, the exit status %d" % (args, statuses,
                                                                                  status))
