@@ -284,8 +284,8 @@ TEST_F(ProgramRun, OnANarrowTerminalTheMovesWrapAtItsWidth) {
         const auto run = Start({file}, Cache(), Output::Terminal, {}, columns);
         EXPECT_EQ(run->Finish(), 0);
         const std::vector<std::string> lines = test::ScreenLines(run->Out());
-        EXPECT_EQ(lines, test::ScreenLines(test::ShortestAnswer(
-                             file, shape, Far4x3, static_cast<std::size_t>(columns))))
+        EXPECT_EQ(lines, test::ScreenLines(test::ShortestAnswer(file, shape, Far4x3,
+                                                                static_cast<std::size_t>(columns))))
             << run->Out();
         EXPECT_GT(lines.size(), 2U) << columns;
     }

@@ -48,8 +48,8 @@ void ReadAll(int descriptor, std::string& text) {
 } // namespace
 
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& args,
-                       const std::filesystem::path& cache, Output output,
-                       const std::string& input, int columns) {
+                       const std::filesystem::path& cache, Output output, const std::string& input,
+                       int columns) {
     int in[2];
     if (::pipe(in) != 0) {
         throw std::runtime_error("no pipe");

@@ -2,8 +2,8 @@
 
 #include "base/BoardSizes.h"
 
+#include <algorithm>
 #include <charconv>
-#include <limits>
 #include <string_view>
 
 namespace qx::solver {
@@ -180,10 +180,9 @@ private:
     // Once every argument is read: what the options ask for together.
     void Settle() {
         using Fault = CommandLine::Fault;
-        std::size_t typed = 0;
-        for (const CommandLine::Input& input : FPlain) {
-            typed += input.Typed ? 1 : 0;
-        }
+        const auto typed = static_cast<std::size_t>(
+            std::count_if(FPlain.begin(), FPlain.end(),
+                          [](const CommandLine::Input& input) { return input.Typed; }));
         if (FNew) {
             if (FCheck) {
                 return Fail(Fault::NotTogether, "--check", {}, "--new");

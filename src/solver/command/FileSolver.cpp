@@ -7,7 +7,7 @@ namespace qx::solver {
 
 namespace {
 
-FileOutcome Failure(const InputPosition& position, int status, std::string message,
+FileOutcome Failure(const InputPosition& position, int status, const std::string& message,
                     const OutputStyle& style) {
     FileOutcome outcome;
     outcome.Status = status;

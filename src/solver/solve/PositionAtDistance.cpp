@@ -20,16 +20,12 @@ constexpr int WholeSearchCells = 10;
 // Random positions drawn before a walk is given up.
 constexpr int WalkAttempts = 40;
 
-// The farthest positions from the goal on the boards of 11 to 16 cells with two rows or more,
-// each proven by a search of the whole board: 53 moves on 3x4 and 80 on 2x6 (Korf, "Linear-
-// time disk-based implicit graph search", 2008), 108 on 2x7, 84 on 3x5 and 140 on 2x8 (the
-// same), 80 on 4x4 (Bruengger, Marzetta, Fukuda and Nievergelt, 1999; Korf and Schultze, 2005).
-struct KnownFarthest {
-    int Cols;
-    int Rows;
-    int Moves;
-};
-constexpr std::array<KnownFarthest, 6> Known{{
+// The farthest positions from the goal (a corner's empty cell) on the boards of 11 to 16 cells
+// with two rows or more, as published breadth-first searches of the whole boards found them
+// (80 moves on 4x4 among them); the same tables give the smaller boards' figures that
+// WholeBoard finds here itself: 6 on 2x2, 21 on 2x3, 36 on 2x4, 55 on 2x5, 31 on 3x3.
+// Each: the columns, the rows, the moves of the farthest positions.
+constexpr std::array<std::array<int, 3>, 6> Known{{
     {3, 4, 53},
     {2, 6, 80},
     {2, 7, 108},
@@ -42,13 +38,10 @@ std::optional<int> KnownFarthestDistance(int cols, int rows) {
     if (cols == 1 || rows == 1) {
         return cols * rows - 1; // the empty cell at the other end, the tiles in order
     }
-    for (const KnownFarthest& board : Known) {
-        if ((board.Cols == cols && board.Rows == rows) ||
-            (board.Cols == rows && board.Rows == cols)) {
-            return board.Moves;
-        }
-    }
-    return std::nullopt;
+    const auto* known = std::find_if(Known.begin(), Known.end(), [&](const auto& board) {
+        return (board[0] == cols && board[1] == rows) || (board[0] == rows && board[1] == cols);
+    });
+    return known != Known.end() ? std::optional<int>((*known)[2]) : std::nullopt;
 }
 
 // The cells next to `cell` on a board of `cols` x `rows`.

@@ -41,10 +41,12 @@ public:
         std::uniform_int_distribution<std::size_t> letter(0, Letters.size() - 1);
         for (int attempt = 0; attempt < Attempts; ++attempt) {
             std::string unique(UniqueLetterCount, ' ');
-            for (char& c : unique) {
-                c = Letters[letter(FRandom)];
-            }
-            path = (folder / ("." + name + "." + unique)).string();
+            std::generate(unique.begin(), unique.end(), [&] { return Letters[letter(FRandom)]; });
+            std::string file = ".";
+            file += name;
+            file += '.';
+            file += unique;
+            path = (folder / file).string();
             const int descriptor =
                 ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
             if (descriptor >= 0) {
