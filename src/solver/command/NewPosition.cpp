@@ -77,7 +77,7 @@ int MakeNewPosition(const CommandSession& session) {
                 texts::Usage(texts::DistanceTooFar(cols, rows, *line.Distance, found.Farthest)));
             return StatusUsage;
         case DistantPosition::Outcome::NotFound:
-            session.Out.Message(texts::DistanceNotFound(*line.Distance, found.Attempts));
+            session.Out.Message(texts::DistanceNotFound(*line.Distance, found.Solved));
             return StatusInternal;
         case DistantPosition::Outcome::Found:
             break;

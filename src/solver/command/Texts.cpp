@@ -546,10 +546,10 @@ std::string DistanceOnlyForShortest(int cols, int rows) {
            std::to_string(MaxCellsShortest) + " клеток";
 }
 
-std::string DistanceNotFound(int distance, int attempts) {
-    return "не удалось найти позицию, которая решается ровно в " + Moves(distance) + ", за " +
-           CountedNoun(attempts, {"попытку", "попытки", "попыток"}) +
-           ": так далеко от цели позиций очень мало";
+std::string DistanceNotFound(int distance, int solved) {
+    return "не удалось найти позицию, которая решается ровно в " + Moves(distance) + ": решено " +
+           CountedNoun(solved, {"позиция", "позиции", "позиций"}) +
+           " на пути к ней, а так далеко от цели позиций очень мало";
 }
 
 std::string SavedGameNotForTerminal() {
@@ -640,6 +640,10 @@ std::string SearchLine(const SearchStatus& status) {
         return "решение по частям";
     case AnswerStage::Shortening:
         return "сокращение решения: " + Moves(status.StageMoves);
+    case AnswerStage::Walking:
+        return status.StageMoves > 0
+                   ? "поиск позиции, сейчас " + Moves(status.StageMoves) + " до цели"
+                   : "поиск позиции";
     case AnswerStage::None:
         break;
     }

@@ -80,7 +80,7 @@ std::string CheckNeedsOnePosition();
 std::string NewPositionMade(int cols, int rows, std::optional<int> distance, std::uint64_t seed);
 std::string DistanceTooFar(int cols, int rows, int distance, int farthest);
 std::string DistanceOnlyForShortest(int cols, int rows);
-std::string DistanceNotFound(int distance, int attempts);
+std::string DistanceNotFound(int distance, int solved);
 std::string SavedGameNotForTerminal();
 std::string CannotWriteFile(int error);
 

@@ -17,8 +17,10 @@ namespace {
 // At most 10!/2 positions, 1 814 400: a few megabytes and a fraction of a second breadth first.
 constexpr int WholeSearchCells = 10;
 
-// Random positions drawn before a walk is given up.
-constexpr int WalkAttempts = 40;
+// Random positions drawn to start a walk from, and the most positions solved before a walk
+// outward gives up.
+constexpr int StartSamples = 8;
+constexpr int MostSolved = 6000;
 
 // The farthest positions from the goal (a corner's empty cell) on the boards of 11 to 16 cells
 // with two rows or more, as published breadth-first searches of the whole boards found them
@@ -174,59 +176,123 @@ public:
         : FCols(cols), FRows(rows), FEngine(engine), FContext(context) {}
 
     DistantPosition At(int distance) {
-        for (int attempt = 1; attempt <= WalkAttempts; ++attempt) {
-            std::vector<std::int32_t> cells = RandomPosition(FCols, FRows, FEngine);
-            int at = Distance(cells);
-            if (at >= distance && distance <= at - distance) {
-                cells = Goal(FCols, FRows);
-                at = 0;
-            }
-            while (at != distance) {
-                const int wanted = at < distance ? at + 1 : at - 1;
-                if (!Step(cells, wanted)) {
-                    break; // a position with no farther neighbour
+        while (FSolved < MostSolved) {
+            // Random positions until one is as far as asked or farther: a walk inward from it,
+            // or outward from the goal when that is shorter, gets there. Failing that, the
+            // farthest of them starts a walk outward.
+            std::vector<std::int32_t> farthest;
+            int farthestAt = -1;
+            FAt = 0;
+            for (int sample = 0; sample < StartSamples; ++sample) {
+                std::vector<std::int32_t> cells = RandomPosition(FCols, FRows, FEngine);
+                const int at = Distance(cells);
+                if (at >= distance && at - distance < distance) {
+                    return Inward(std::move(cells), at, distance);
                 }
-                at = wanted;
+                if (at >= distance) {
+                    return Outward(Goal(FCols, FRows), 0, distance);
+                }
+                if (at > farthestAt) {
+                    farthest = std::move(cells);
+                    farthestAt = at;
+                }
             }
-            if (at == distance) {
-                return {DistantPosition::Outcome::Found, cells, 0, attempt};
+            DistantPosition found = Outward(std::move(farthest), farthestAt, distance);
+            if (found.Result == DistantPosition::Outcome::Found) {
+                return found;
             }
         }
-        return {DistantPosition::Outcome::NotFound, {}, 0, WalkAttempts};
+        return {DistantPosition::Outcome::NotFound, {}, 0, FSolved};
     }
 
 private:
+    // Every position but the goal has a neighbour one move nearer: the walk never stops short.
+    DistantPosition Inward(std::vector<std::int32_t> cells, int at, int distance) {
+        for (; at > distance; --at) {
+            FAt = at;
+            for (const std::size_t cell : Neighbours(cells)) {
+                std::vector<std::int32_t> next = Slid(cells, cell);
+                if (Distance(next) == at - 1) {
+                    cells = std::move(next);
+                    break;
+                }
+            }
+        }
+        return {DistantPosition::Outcome::Found, cells, 0, FSolved};
+    }
+
+    // Depth first: from a position with no farther neighbour the walk goes back a step and
+    // tries the next neighbour there, until the distance is reached or MostSolved positions
+    // have been solved.
+    DistantPosition Outward(std::vector<std::int32_t> start, int at, int distance) {
+        struct Step {
+            std::vector<std::int32_t> Cells;
+            int At;
+            std::vector<std::size_t> Untried; // the cells whose tile may slide next
+        };
+        std::vector<Step> path;
+        path.push_back({start, at, Neighbours(start)});
+        while (!path.empty() && FSolved < MostSolved) {
+            if (path.back().At == distance) {
+                return {DistantPosition::Outcome::Found, path.back().Cells, 0, FSolved};
+            }
+            if (path.back().Untried.empty()) {
+                path.pop_back();
+                continue;
+            }
+            FAt = path.back().At;
+            const std::size_t cell = path.back().Untried.back();
+            path.back().Untried.pop_back();
+            std::vector<std::int32_t> next = Slid(path.back().Cells, cell);
+            const int nextAt = path.back().At + 1;
+            if (Distance(next) == nextAt) {
+                std::vector<std::size_t> untried = Neighbours(next);
+                path.push_back({std::move(next), nextAt, std::move(untried)});
+            }
+        }
+        return {DistantPosition::Outcome::NotFound, {}, 0, FSolved};
+    }
+
     int Distance(const std::vector<std::int32_t>& cells) {
-        const SolvedBoard solved = SolveBoard(FCols, FRows, cells, FContext);
+        ++FSolved;
+        // Who hears of the search hears how far the walk has come instead.
+        SearchObserver observer;
+        if (FContext.Observer) {
+            observer = [&heard = FContext.Observer, at = FAt](const SearchStatus&) {
+                heard({0, 0, AnswerStage::Walking, at});
+            };
+        }
+        const SolveContext context{FContext.Tables, FContext.Pool, observer, FContext.Stop};
+        const SolvedBoard solved = SolveBoard(FCols, FRows, cells, context);
         if (solved.Outcome != SolvedBoard::Verdict::Answered || !solved.Found.Shortest()) {
             throw std::logic_error("a position without its shortest solution");
         }
         return static_cast<int>(solved.Found.Tiles.size());
     }
 
-    // Moves `cells` to a neighbour `wanted` moves from the goal, the neighbours tried in a
-    // random order: false when none is.
-    bool Step(std::vector<std::int32_t>& cells, int wanted) {
+    // The cells next to the empty cell of `cells`, in a random order.
+    std::vector<std::size_t> Neighbours(const std::vector<std::int32_t>& cells) {
         const auto empty =
             static_cast<std::size_t>(std::find(cells.begin(), cells.end(), 0) - cells.begin());
         std::vector<std::size_t> next = NextTo(empty, FCols, FRows);
         for (std::size_t left = next.size(); left > 1; --left) {
             std::swap(next[left - 1], next[UniformBelow(left, FEngine)]);
         }
-        for (const std::size_t cell : next) {
-            std::swap(cells[cell], cells[empty]);
-            if (Distance(cells) == wanted) {
-                return true;
-            }
-            std::swap(cells[cell], cells[empty]);
-        }
-        return false;
+        return next;
+    }
+
+    // `cells` after the tile on `cell` slid into the empty cell.
+    static std::vector<std::int32_t> Slid(std::vector<std::int32_t> cells, std::size_t cell) {
+        std::swap(*std::find(cells.begin(), cells.end(), 0), cells[cell]);
+        return cells;
     }
 
     int FCols;
     int FRows;
     std::mt19937_64& FEngine;
     const SolveContext& FContext;
+    int FSolved = 0;
+    int FAt = 0; // the distance of the position the walk is at
 };
 
 } // namespace

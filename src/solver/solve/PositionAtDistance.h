@@ -13,12 +13,12 @@ struct DistantPosition {
     enum class Outcome {
         Found,    // Cells holds the position
         TooFar,   // no position of the board is that far: Farthest is the farthest there is
-        NotFound, // the walks met no such position in Attempts attempts: they are rare
+        NotFound, // the walk met no such position among the Solved positions it solved
     };
     Outcome Result = Outcome::Found;
     std::vector<std::int32_t> Cells; // row by row, 0 the empty cell
     int Farthest = 0;
-    int Attempts = 0;
+    int Solved = 0;
 };
 
 // A position of `cols` x `rows` (at most 16 cells, each side at most 10) whose shortest
@@ -28,12 +28,14 @@ struct DistantPosition {
 //    drawn uniformly from all those at that distance, and a distance beyond the farthest is
 //    known as such.
 //  - A larger one is walked, every step checked by the shortest search of SolveBoard, whose
-//    lengths (never its moves, which the threads may choose differently) decide: from a
-//    uniformly random position, inward to a neighbour one move nearer the goal (there always
-//    is one) while it is farther than `distance`; outward to a neighbour one move farther while
-//    it is nearer, or from the goal itself when that is the shorter way. An outward walk can
-//    meet a position with no farther neighbour; then another random position is drawn, a few
-//    dozen times at most. A distance beyond the farthest known for the board is refused.
+//    lengths (never its moves, which the threads may choose differently) decide. Random
+//    positions are drawn, a few at most, until one is at least that far: from it the walk goes
+//    inward, a neighbour one move nearer the goal at a time (there always is one), or outward
+//    from the goal when that is the shorter way. When none is, the walk goes outward from the
+//    farthest of them, a neighbour one move farther at a time, going back a step whenever a
+//    position has no farther neighbour, and from other random positions when it has gone back
+//    to its start, until it gets there or has solved 6000 positions.
+//    A distance beyond the farthest known for the board is refused.
 DistantPosition PositionAtDistance(int cols, int rows, int distance, std::mt19937_64& engine,
                                    const SolveContext& context);
 
