@@ -61,8 +61,8 @@ TEST(PositionAtDistance, TheSameSeedTheSamePositionWhateverTheThreads) {
     const SolveContext all{tables, ProcessWorkers()};
     const SolveContext single{tables, one};
     for (const int distance : {5, 40, 60}) {
-        std::mt19937_64 first(distance);
-        std::mt19937_64 second(distance);
+        std::mt19937_64 first(static_cast<std::uint64_t>(distance));
+        std::mt19937_64 second(static_cast<std::uint64_t>(distance));
         const DistantPosition a = PositionAtDistance(4, 4, distance, first, all);
         const DistantPosition b = PositionAtDistance(4, 4, distance, second, single);
         ASSERT_EQ(a.Result, DistantPosition::Outcome::Found) << distance;

@@ -420,7 +420,7 @@ TEST(TableStore, LeftoverTemporaryFilesGoLiveOnesStay) {
 // A table file may be read by all that its lock file may be read by: both 0644 less the umask,
 // so that a cache that a group shares is read by the group, and a umask of 077 keeps it private.
 TEST(TableStore, ATableFileIsReadByWhomItsLockIs) {
-    for (const ::mode_t mask : {022, 002, 027, 077}) {
+    for (const ::mode_t mask : {022U, 002U, 027U, 077U}) {
         const test::TemporaryFolder folder;
         const ::mode_t before = ::umask(mask);
         TableStore({std::nullopt, folder.Path()}, Quiet).TablesFor(TablesOf(Shape(3, 3), {{1}}));
