@@ -168,6 +168,13 @@ private:
     std::array<std::uint64_t, WholeSearchCells + 1> FFactorials{};
 };
 
+// A position on the way of a walk outward, and the neighbours it has yet to try.
+struct WalkStep {
+    std::vector<std::int32_t> Cells;
+    int At = 0;                       // moves from the goal
+    std::vector<std::size_t> Untried; // the cells whose tile may slide next
+};
+
 // Walks over a board of more than WholeSearchCells cells, each step checked by the shortest
 // search.
 class Walk {
@@ -197,7 +204,7 @@ public:
                     farthestAt = at;
                 }
             }
-            DistantPosition found = Outward(std::move(farthest), farthestAt, distance);
+            DistantPosition found = Outward(farthest, farthestAt, distance);
             if (found.Result == DistantPosition::Outcome::Found) {
                 return found;
             }
@@ -224,27 +231,23 @@ private:
     // Depth first: from a position with no farther neighbour the walk goes back a step and
     // tries the next neighbour there, until the distance is reached or MostSolved positions
     // have been solved.
-    DistantPosition Outward(std::vector<std::int32_t> start, int at, int distance) {
-        struct Step {
-            std::vector<std::int32_t> Cells;
-            int At;
-            std::vector<std::size_t> Untried; // the cells whose tile may slide next
-        };
-        std::vector<Step> path;
+    DistantPosition Outward(const std::vector<std::int32_t>& start, int at, int distance) {
+        std::vector<WalkStep> path;
         path.push_back({start, at, Neighbours(start)});
         while (!path.empty() && FSolved < MostSolved) {
-            if (path.back().At == distance) {
-                return {DistantPosition::Outcome::Found, path.back().Cells, 0, FSolved};
+            WalkStep& top = path.back(); // until a step is added
+            if (top.At == distance) {
+                return {DistantPosition::Outcome::Found, top.Cells, 0, FSolved};
             }
-            if (path.back().Untried.empty()) {
+            if (top.Untried.empty()) {
                 path.pop_back();
                 continue;
             }
-            FAt = path.back().At;
-            const std::size_t cell = path.back().Untried.back();
-            path.back().Untried.pop_back();
-            std::vector<std::int32_t> next = Slid(path.back().Cells, cell);
-            const int nextAt = path.back().At + 1;
+            FAt = top.At;
+            const std::size_t cell = top.Untried.back();
+            top.Untried.pop_back();
+            std::vector<std::int32_t> next = Slid(top.Cells, cell);
+            const int nextAt = top.At + 1;
             if (Distance(next) == nextAt) {
                 std::vector<std::size_t> untried = Neighbours(next);
                 path.push_back({std::move(next), nextAt, std::move(untried)});
