@@ -93,7 +93,7 @@ protected:
     fs::path Cache() const { return Folder() / "cache"; }
 
     SolveEnvironment Environment() const {
-        return {FCache.Lookup(), FInstalled, FConsole, FAnswering, nullptr};
+        return {FCache.Lookup(), FInstalled, FConsole, FAnswering, nullptr, {}};
     }
 
     // `out`, when given, takes the place of standard output.

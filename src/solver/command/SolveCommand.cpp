@@ -3,6 +3,7 @@
 #include "base/StopRequest.h"
 #include "base/WorkerPool.h"
 #include "command/CommandLine.h"
+#include "command/LaterBuild.h"
 #include "command/PrintableName.h"
 #include "command/SignalWatch.h"
 #include "command/Texts.h"
@@ -10,9 +11,28 @@
 #include "storage/TableStore.h"
 
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace qx::solver {
+
+namespace {
+
+std::string UsageProblem(const CommandLine& line) {
+    switch (line.Problem) {
+    case CommandLine::Fault::UnknownOption:
+        return texts::UnknownOption(line.Option);
+    case CommandLine::Fault::BadThreads:
+        return texts::BadThreads(line.Option);
+    case CommandLine::Fault::NoFile:
+    case CommandLine::Fault::None:
+        break;
+    }
+    return texts::NoFile();
+}
+
+} // namespace
 
 int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                     const SolveEnvironment& environment) {
@@ -24,10 +44,11 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
     case CommandLine::Action::Version:
         return console.Result(texts::Version()) ? StatusSolved : StatusInternal;
     case CommandLine::Action::Usage:
-        console.ErrorLines(texts::Usage(line.Problem == CommandLine::Fault::UnknownOption
-                                            ? texts::UnknownOption(line.Option)
-                                            : texts::NoFile()));
+        console.ErrorLines(texts::Usage(UsageProblem(line)));
         return StatusUsage;
+    case CommandLine::Action::BuildLater:
+        return BuildTablesForLater(line, environment.Later, environment.InstalledTables,
+                                   environment.Signals);
     case CommandLine::Action::Solve:
         break;
     }
@@ -35,9 +56,11 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
     // Raised on a signal: the searches and builds under way are told to stop, as the program
     // ends.
     StopRequest stop;
-    WorkerPool& pool = ProcessWorkers();
+    std::optional<WorkerPool> ownWorkers;
+    WorkerPool& pool = line.Threads ? ownWorkers.emplace(*line.Threads) : ProcessWorkers();
+    const std::optional<std::filesystem::path> cache = CacheFolder(environment.Cache);
     TableStore tables(
-        {environment.InstalledTables, CacheFolder(environment.Cache)},
+        {environment.InstalledTables, cache},
         [&console](const StoreNote& note) { console.Message(texts::StoreNoteText(note)); },
         [&console](const TableWork& work) { console.Tables(work); }, &pool,
         TableStore::MemoryBudget, StopToken(stop));
@@ -68,9 +91,13 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
             return status | StatusInternal;
         }
         // The answer is out: the tables that a quicker set stood in for are built now, for
-        // the files after this one and for the next runs. The answers do not depend on them.
+        // the files after this one and for the next runs, by a process of their own that the
+        // caller does not wait for. The answers do not depend on them.
         try {
-            tables.BuildWanted();
+            for (const TableSet& set :
+                 LeaveTablesForLater(tables, environment.Later, cache, line.Threads)) {
+                console.Note(texts::BuildingInBackground(set.Board, set.Which));
+            }
         } catch (const std::exception& error) {
             console.Message(texts::CannotBuildForLater(error));
         }

@@ -4,6 +4,7 @@
 #include "Plural.h"
 #include "SavedGame.h"
 #include "base/BoardSizes.h"
+#include "command/CommandLine.h"
 #include "command/PrintableName.h"
 #include "command/Program.h"
 #include "command/SolverVersion.h"
@@ -34,18 +35,22 @@ constexpr std::string_view HelpText = R"(Использование: qx-solve [-
 
   -h, --help  показать эту справку и выйти
   --version   показать версию и выйти
+  --threads N искать и строить таблицы в N потоков, от 1 до 256 (без этого
+              параметра — по одному на каждый процессор, доступный программе)
   --          дальше только имена файлов, даже начинающиеся с «-»
   -           читать игру со стандартного ввода
 
 Таблицы для поиска строятся при первом решении доски данного размера и
 хранятся в $XDG_CACHE_HOME/qx, а если эта переменная не задана, в ~/.cache/qx;
-таблицы для 4×4 устанавливаются вместе с программой. Без них полные таблицы
-для 4×4 строятся около минуты, поэтому первый ответ даётся через несколько
-секунд по меньшим таблицам, а полные строятся после него. Построение таблиц
-занимает до 250 МиБ памяти, решение — не больше 64 МиБ таблиц. Каждую таблицу
-строит один запуск qx-solve, другие ждут её. Если сообщения выводятся на
-терминал, то поиск, построение таблиц или их ожидание, которое длится дольше
-секунды, показывает там, как идёт работа.
+таблицы для 4×4 устанавливаются вместе с программой. Полные таблицы для 4×4,
+3×5, 2×7 и 2×8 строятся от десяти секунд до минуты, поэтому без них первый
+ответ даётся по быстрым таблицам, а полные после ответа строит в фоне
+отдельный процесс с низшим приоритетом: программа возвращает управление сразу
+после последнего ответа. Построение таблиц занимает до 250 МиБ памяти,
+решение — не больше 64 МиБ таблиц. Каждую таблицу строит один запуск
+qx-solve, другие ждут её. Если сообщения выводятся на терминал, то поиск,
+построение таблиц или их ожидание, которое длится дольше секунды, показывает
+там, как идёт работа, а ожидание таблиц из фона — и сколько их построено.
 
 Код возврата: 0, если решены все файлы, иначе сумма кодов всех случившихся
 ошибок:
@@ -370,6 +375,22 @@ std::string CannotWriteResult(int error) {
     return "не удалось вывести результат: " + SystemReason(error);
 }
 
+std::string BuildingInBackground(const Shape& board, TableSet::Kind tables) {
+    std::string text;
+    switch (tables) {
+    case TableSet::Kind::Quick:
+        text = "быстрые ";
+        break;
+    case TableSet::Kind::Full:
+        text = "полные ";
+        break;
+    case TableSet::Kind::Only:
+        break;
+    }
+    return text + "таблицы для " + BoardsOfTables(board.Cols(), board.Rows()) +
+           " строятся в фоне, с низшим приоритетом";
+}
+
 std::string CannotBuildForLater(const std::exception& error) {
     return "не удалось построить таблицы на будущее: " + FailureReason(error);
 }
@@ -384,6 +405,12 @@ std::string Version() {
 
 std::string UnknownOption(std::string_view option) {
     return "неизвестный параметр «" + PrintableName(option) + "»";
+}
+
+std::string BadThreads(std::string_view given) {
+    const std::string wanted =
+        "--threads: нужно число потоков от 1 до " + std::to_string(MaxThreads);
+    return given.empty() ? wanted : wanted + ", а не «" + PrintableName(given) + "»";
 }
 
 std::string NoFile() {

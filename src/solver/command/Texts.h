@@ -3,11 +3,13 @@
 
 #include "base/Answer.h"
 #include "base/SearchStatus.h"
+#include "base/Shape.h"
 #include "solve/BoardCheck.h"
 #include "solve/Replay.h"
 #include "storage/StoreNote.h"
 #include "storage/TableFile.h"
 #include "storage/TableWork.h"
+#include "tables/TableSet.h"
 
 #include <chrono>
 #include <cstdint>
@@ -53,6 +55,9 @@ std::string SearchLine(const SearchStatus& status);
 std::string Elapsed(std::chrono::steady_clock::duration elapsed);
 
 std::string CannotWriteResult(int error);
+// What a run on a terminal says as it leaves `tables` of `board` to a process of their own:
+// "полные таблицы для доски 4×4 строятся в фоне, с низшим приоритетом".
+std::string BuildingInBackground(const Shape& board, TableSet::Kind tables);
 std::string CannotBuildForLater(const std::exception& error);
 
 std::string_view Help();
@@ -60,6 +65,8 @@ std::string_view Help();
 std::string Version();
 // The first line for standard error when the command line is not understood.
 std::string UnknownOption(std::string_view option);
+// The same for --threads without a number from 1 to MaxThreads (`given`, empty when none).
+std::string BadThreads(std::string_view given);
 std::string NoFile();
 // The lines for standard error when it is not understood, `problem` first.
 std::string Usage(const std::string& problem);
