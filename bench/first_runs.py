@@ -3,8 +3,9 @@
 to the answer (its first byte on standard output), the time until the command returns (the
 caller gets control back), and the time until the tables it left to a build in the background
 are built (this process takes that build over when the command ends, as a child subreaper, and
-waits for it), with the CPU time of the command and of the build. Each program given is run in
-turn on the same games, each run on a cache of its own.
+waits for it), with the CPU time of the command and of the build; then a second run on another
+game, on the same cache once that build has ended: its time, and whether it wrote a table. Each
+program given is run in turn on the same games, each first run on a cache of its own.
 
 usage: bench/first_runs.py QX_SOLVE... [--runs N] [--sizes 4x4,3x5,2x8]
 """
@@ -79,7 +80,16 @@ def first_run(program, game, cache):
         build_cpu += cpu_of(later)
     return {"answer": answer, "returned": returned, "built": built, "cpu": cpu_of(usage),
             "build_cpu": build_cpu, "builds": builds, "status": os.waitstatus_to_exitcode(status),
-            "moves": out.split(b"\n")[0].decode()}
+            "moves": out.split(b"\n")[0].decode().split("/")[-1]}
+
+
+def tables_in(cache):
+    """The table files of the cache, with their times of change."""
+    folder = os.path.join(cache, "qx")
+    if not os.path.isdir(folder):
+        return {}
+    return {name: os.stat(os.path.join(folder, name)).st_mtime_ns
+            for name in os.listdir(folder) if name.endswith(".tbl")}
 
 
 def main():
@@ -106,15 +116,22 @@ def main():
             for run in range(runs):
                 game = os.path.join(folder, "%s-%d.qx" % (size, run))
                 save_game(game, cols, rows, 1000 * cols + 10 * rows + run)
-                for number, program in enumerate(programs):
+                second = os.path.join(folder, "%s-%d-second.qx" % (size, run))
+                save_game(second, cols, rows, 1000 * cols + 10 * rows + run + 500)
+                for program in programs:
                     cache = tempfile.mkdtemp(dir=folder)
                     figures = first_run(program, game, cache)
+                    tables = tables_in(cache)
+                    later = first_run(program, second, cache)
                     print("%s run %d, %s: answer after %7.2f s, returned after %7.2f s, tables "
                           "built after %7.2f s; CPU %6.1f s + %6.1f s in %d build(s) in the "
-                          "background; status %d; %s" %
+                          "background; status %d; %s; the next run %6.2f s, %s" %
                           (size, run + 1, program, figures["answer"] or -1, figures["returned"],
                            figures["built"], figures["cpu"], figures["build_cpu"],
-                           figures["builds"], figures["status"], figures["moves"]), flush=True)
+                           figures["builds"], figures["status"], figures["moves"],
+                           later["returned"],
+                           "no table written" if tables_in(cache) == tables and
+                           later["builds"] == 0 else "TABLES WRITTEN"), flush=True)
 
 
 if __name__ == "__main__":

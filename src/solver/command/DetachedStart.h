@@ -18,11 +18,14 @@ namespace qx::solver {
 // wait for its end: once this one has ended, the system's first process takes it over.
 //
 // On Windows: CreateProcessW of the program with DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP |
-// CREATE_NO_WINDOW, the arguments quoted as CommandLineToArgvW reads them, standard input and
-// error a handle of NUL, standard output the inheritable write end of an anonymous pipe
-// (STARTF_USESTDHANDLES, and PROC_THREAD_ATTRIBUTE_HANDLE_LIST so that only those three handles
-// are inherited), the working folder the program's own; then ReadFile on the pipe until it
-// breaks, within `patience`, and CloseHandle of the process and thread handles.
+// CREATE_NO_WINDOW (and CREATE_BREAKAWAY_FROM_JOB where the caller's job allows it, so that a
+// console or a CI runner that closes its job does not end the build), the arguments quoted as
+// CommandLineToArgvW reads them, standard input and error a handle of NUL, standard output the
+// inheritable write end of an anonymous pipe (STARTF_USESTDHANDLES, and
+// PROC_THREAD_ATTRIBUTE_HANDLE_LIST so that only those three handles are inherited), the working
+// folder the program's own; then ReadFile on the pipe until it breaks, within `patience`
+// (a wait on the pipe, or PeekNamedPipe in steps), and CloseHandle of the process and thread
+// handles.
 bool StartDetached(const std::filesystem::path& program, const std::vector<std::string>& args,
                    std::chrono::milliseconds patience);
 
