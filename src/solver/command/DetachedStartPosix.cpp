@@ -3,6 +3,7 @@
 #include "command/DetachedStart.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -97,17 +98,14 @@ void WaitForTheEnd(int channel, std::chrono::milliseconds patience) {
 
 bool StartDetached(const std::filesystem::path& program, const std::vector<std::string>& args,
                    std::chrono::milliseconds patience) {
-    int channel[2];
-    if (::pipe2(channel, O_CLOEXEC) != 0) {
+    std::array<int, 2> channel{};
+    if (::pipe2(channel.data(), O_CLOEXEC) != 0) {
         return false;
     }
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv(words.size() + 1, nullptr);
+    std::ranges::transform(words, argv.begin(), [](std::string& word) { return word.data(); });
     SpawnSettings settings;
     pid_t child = -1;
     const bool started = settings.Detached(channel[1]) &&

@@ -7,6 +7,9 @@
 #include "storage/TableFileWriting.h"
 #include "storage/TableStore.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace qx::solver {
 
 namespace {
@@ -14,9 +17,10 @@ namespace {
 std::vector<std::string> FileNamesOf(const std::vector<TableSet>& sets) {
     std::vector<std::string> files;
     for (const TableSet& set : sets) {
-        for (const std::vector<std::uint8_t>& tiles : set.Layout.Patterns) {
-            files.push_back(TableFileName(set.Board, tiles));
-        }
+        std::ranges::transform(set.Layout.Patterns, std::back_inserter(files),
+                               [&set](const std::vector<std::uint8_t>& tiles) {
+                                   return TableFileName(set.Board, tiles);
+                               });
     }
     return files;
 }
@@ -31,9 +35,9 @@ std::vector<std::string> LaterBuildArguments(const std::filesystem::path& cache,
         args.push_back("--threads=" + std::to_string(*threads));
     }
     // The names never start with '-': each is a board's size first.
-    for (std::string& file : FileNamesOf(sets)) {
-        args.push_back(std::move(file));
-    }
+    std::vector<std::string> files = FileNamesOf(sets);
+    args.insert(args.end(), std::make_move_iterator(files.begin()),
+                std::make_move_iterator(files.end()));
     return args;
 }
 
