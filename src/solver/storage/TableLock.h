@@ -18,11 +18,13 @@ namespace qx::solver {
 //
 // The holder tells the runs that wait for it how far its build has come, in the lock file
 // itself: its first bytes are the progress record (ProgressRecord), which the holder writes over
-// and the waiting runs read; taking the lock empties the file, so a record is always the
-// current holder's. No other file is made for it, and none is left behind. On Windows, where a
-// locked range cannot be read through another handle, the lock is a range far past the record
-// (LockFileEx of one byte at offset 2^40, say), and the record is written with WriteFile at
-// offset 0 and read with ReadFile by a handle opened with FILE_SHARE_READ | FILE_SHARE_WRITE.
+// and the waiting runs read; taking the lock and letting go of it empty the file, so a record is
+// always the current holder's. No other file is made for it, and none is left behind. On
+// Windows, where a locked range cannot be read through another handle, the lock is a range far
+// past the record (LockFileEx of one byte at offset 2^40, say); the record is written with
+// WriteFile at offset 0 (an OVERLAPPED offset), emptied with SetFilePointerEx and SetEndOfFile,
+// and read with ReadFile by a handle opened with FILE_SHARE_READ | FILE_SHARE_WRITE |
+// FILE_SHARE_DELETE.
 class TableLock {
 public:
     // The lock, when no one else holds it; nothing when another does. A lock file that cannot
