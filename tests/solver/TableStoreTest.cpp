@@ -484,7 +484,8 @@ TEST(ShortestAnswer, FirstFifteenPuzzleRunAnswersFromTheQuickTablesAndQueuesTheF
 
 // Every board whose own tables take long to build, in its wide and its tall form, answers a
 // first run from its quick set alone, as short as the own set makes it, and notes the own set
-// for later: handed over, it is the own tables that the quick set lacks, none built yet.
+// for later, once however often it is asked for: handed over, it is the own tables that the quick
+// set lacks, none built yet.
 TEST(ShortestAnswer, EveryBoardWithAQuickSetAnswersFromItAndLeavesTheOwnSetForLater) {
     for (const auto& [cols, rows] :
          {std::pair{4, 4}, {5, 3}, {3, 5}, {7, 2}, {2, 7}, {8, 2}, {2, 8}}) {
@@ -498,9 +499,6 @@ TEST(ShortestAnswer, EveryBoardWithAQuickSetAnswersFromItAndLeavesTheOwnSetForLa
             fs::create_symlink(test::SharedTableFolder() / name, folder.Path() / name);
         }
         TableStore store({std::nullopt, folder.Path()}, Quiet);
-        // The own set, which the shared folder holds.
-        TableStore shared({std::nullopt, test::SharedTableFolder()}, Quiet, {}, nullptr,
-                          std::numeric_limits<std::size_t>::max());
         const Shape shape(cols, rows);
         std::mt19937 random(static_cast<unsigned>(100 * cols + rows));
         for (int n = 0; n < 3; ++n) {
@@ -508,16 +506,29 @@ TEST(ShortestAnswer, EveryBoardWithAQuickSetAnswersFromItAndLeavesTheOwnSetForLa
             const std::vector<std::int32_t> values(cells.begin(),
                                                    cells.begin() + shape.CellCount());
             const Answer answer = ShortestAnswer(cols, rows, values, {store, ProcessWorkers()});
-            const Answer byOwn = ShortestAnswer(cols, rows, values, {shared, ProcessWorkers()});
             const std::vector<std::uint8_t> tiles(answer.Tiles.begin(), answer.Tiles.end());
-            EXPECT_EQ(answer.Tiles, byOwn.Tiles) << cols << "x" << rows;
             const test::Replay replay = test::ReplayOnBoard(shape, cells, tiles);
             EXPECT_TRUE(replay.Legal && replay.Solved) << cols << "x" << rows;
+            // Asked for again, the own set is noted once.
+            EXPECT_EQ(ShortestAnswer(cols, rows, values, {store, ProcessWorkers()}).Tiles,
+                      answer.Tiles);
+            // The same position in the wide form, searched with the own set: a tall board's
+            // reflection keeps its distance to the goal.
+            Cells wide{};
+            for (int cell = 0; cell < shape.CellCount(); ++cell) {
+                const int tile = cells[static_cast<std::size_t>(cell)];
+                wide[static_cast<std::size_t>(rows > cols ? shape.TransposedCell(cell) : cell)] =
+                    static_cast<std::uint8_t>(rows > cols ? shape.TransposedTile(tile) : tile);
+            }
+            EXPECT_EQ(answer.Tiles.size(),
+                      SolveOptimally(test::SharedHeuristic(own.Board), wide).Tiles.size())
+                << cols << "x" << rows;
         }
         std::vector<Tiles> lacking;
-        for (const Tiles& tiles : own.Layout.Patterns) {
-            if (std::ranges::find(quick->Layout.Patterns, tiles) == quick->Layout.Patterns.end()) {
-                lacking.push_back(tiles);
+        for (const Tiles& pattern : own.Layout.Patterns) {
+            if (std::ranges::find(quick->Layout.Patterns, pattern) ==
+                quick->Layout.Patterns.end()) {
+                lacking.push_back(pattern);
             }
         }
         const std::vector<TableSet> handed = store.HandOverWanted();
