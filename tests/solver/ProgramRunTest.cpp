@@ -305,8 +305,9 @@ std::vector<std::uint8_t> TilesLeftOut() {
 // Two first runs at once on one empty cache: each answers from the quick tables and returns,
 // while the table that the full set lacks is built in the background, under its lock, which a
 // script may wait for. Every table is written once, and a later run finds them all: it builds
-// nothing and leaves nothing to build.
-TEST_F(ProgramRun, FirstRunsReturnWithTheirAnswersWhileTheFullSetIsBuiltForTheNext) {
+// nothing and leaves nothing to build. (Tests named "...InTheBackground" run alone: see
+// tests/solver/CMakeLists.txt.)
+TEST_F(ProgramRun, FirstRunsReturnWithTheirAnswersWhileTheFullSetIsBuiltInTheBackground) {
     const test::AdoptedBuilds builds;
     std::mt19937 random(714);
     std::vector<Cells> positions;
@@ -377,9 +378,10 @@ TEST_F(ProgramRun, AKilledBuildInTheBackgroundLetsGoOfItsLockAndLeavesNoTemporar
         EXPECT_EQ(run->Finish(), 0) << signal;
         const std::vector<pid_t> living = builds.Living();
         ASSERT_EQ(living.size(), 1U) << signal;
-        ASSERT_TRUE(created.WaitFor([](const std::string& name) {
-            return TemporaryTableFileOf(name).has_value();
-        })) << signal;
+        ASSERT_TRUE(created.WaitFor(
+            [](const std::string& name) { return TemporaryTableFileOf(name).has_value(); },
+            test::BackgroundPatience))
+            << signal;
         ::kill(living.front(), signal);
         EXPECT_EQ(test::AdoptedBuilds::WaitFor(living.front()), 128 + signal);
         const std::optional<TableLock> lock = TableLock::TryTake(Tables(), later);

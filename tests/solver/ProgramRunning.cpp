@@ -278,7 +278,7 @@ std::vector<pid_t> AdoptedBuilds::Living() const {
 }
 
 int AdoptedBuilds::WaitFor(pid_t process) {
-    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    const auto deadline = std::chrono::steady_clock::now() + BackgroundPatience;
     int status = 0;
     while (std::chrono::steady_clock::now() < deadline) {
         const pid_t ended = ::waitpid(process, &status, WNOHANG);
@@ -304,8 +304,9 @@ FolderWatch::~FolderWatch() {
     ::close(FDescriptor);
 }
 
-bool FolderWatch::WaitFor(const std::function<bool(const std::string& name)>& wanted) const {
-    const auto deadline = std::chrono::steady_clock::now() + Patience;
+bool FolderWatch::WaitFor(const std::function<bool(const std::string& name)>& wanted,
+                          std::chrono::milliseconds patience) const {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());

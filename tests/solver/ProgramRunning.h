@@ -14,6 +14,9 @@ namespace qx::solver::test {
 // How long a test waits for what another process must do before it fails: it only keeps a
 // broken test from hanging.
 inline constexpr std::chrono::minutes Patience{2};
+// The same for what a build in the background must do: at the lowest priority, it may be slow on
+// a busy machine.
+inline constexpr std::chrono::minutes BackgroundPatience{10};
 
 // Where a program started by a test writes.
 enum class Output {
@@ -97,8 +100,8 @@ public:
     // and have not ended.
     std::vector<pid_t> Living() const;
 
-    // Waits for the end of `process`, a child of this process, for Patience at most: its status
-    // as the shell tells it, or -1 when it had to be killed.
+    // Waits for the end of `process`, a child of this process, for BackgroundPatience at most:
+    // its status as the shell tells it, or -1 when it had to be killed.
     static int WaitFor(pid_t process);
 };
 
@@ -111,8 +114,10 @@ public:
     ~FolderWatch();
     int Descriptor() const { return FDescriptor; }
 
-    // Waits, Patience at most, for an event of a file whose name `wanted` takes: whether one came.
-    bool WaitFor(const std::function<bool(const std::string& name)>& wanted) const;
+    // Waits, `patience` at most, for an event of a file whose name `wanted` takes: whether one
+    // came.
+    bool WaitFor(const std::function<bool(const std::string& name)>& wanted,
+                 std::chrono::milliseconds patience = Patience) const;
 
 private:
     int FDescriptor;
