@@ -80,6 +80,12 @@ public:
                                  [&](const TableWork& work) { return work.What == doing; });
         return last != FReports.rend() && last->Over;
     }
+    // How many reports of `doing` say that it is over.
+    std::size_t OverCount(TableWork::Doing doing) const {
+        const std::lock_guard lock(FMutex);
+        return static_cast<std::size_t>(std::ranges::count_if(
+            FReports, [&](const TableWork& work) { return work.What == doing && work.Over; }));
+    }
 
 private:
     mutable std::mutex FMutex;
@@ -292,6 +298,50 @@ TEST(TableStore, ARunWaitsForATableAnotherIsBuildingAndTakesItsFile) {
     const std::vector<TableLease> leases = request.get();
     EXPECT_TRUE(std::ranges::equal(leases.front()->Packed(), built.Packed()));
     EXPECT_FALSE(work.Any(TableWork::Doing::Building)) << "built again";
+    EXPECT_TRUE(work.EndsOver(TableWork::Doing::Waiting));
+}
+
+// A run that waits for two tables that another run builds one after the other waits once: the
+// end of the wait is told after the second, not between them, so that the line that shows it
+// keeps its time.
+TEST(TableStore, AWaitForSeveralTablesEndsOnceAfterTheLast) {
+    const test::TemporaryFolder folder;
+    const Shape shape(3, 3);
+    const TableSet set = TablesOf(shape, {{1, 2, 3}, {4, 5, 6}});
+    std::vector<std::optional<TableLock>> others;
+    for (const Tiles& tiles : set.Layout.Patterns) {
+        others.push_back(TableLock::TryTake(folder.Path(), TableFileName(shape, tiles)));
+        ASSERT_TRUE(others.back().has_value());
+    }
+    others[1]->Publish(0.5);
+
+    WorkSeen work;
+    std::promise<void> waitingForFirst;
+    std::promise<void> waitingForSecond;
+    std::once_flag first;
+    std::once_flag second;
+    TableStore store({std::nullopt, folder.Path()}, Quiet, [&](const TableWork& report) {
+        work.Sink()(report);
+        if (report.What != TableWork::Doing::Waiting || report.Over) {
+            return;
+        }
+        std::call_once(first, [&] { waitingForFirst.set_value(); });
+        // Past half of two tables alike: the first is done.
+        if (report.ShareKnown && report.Share > 0.5) {
+            std::call_once(second, [&] { waitingForSecond.set_value(); });
+        }
+    });
+    auto request = std::async(std::launch::async, [&] { return store.TablesFor(set); });
+    ASSERT_EQ(waitingForFirst.get_future().wait_for(test::Patience), std::future_status::ready);
+    WriteTable(folder.Path(), BuildPatternTable(shape, set.Layout.Patterns[0]));
+    others[0].reset();
+    ASSERT_EQ(waitingForSecond.get_future().wait_for(test::Patience), std::future_status::ready);
+    EXPECT_EQ(work.OverCount(TableWork::Doing::Waiting), 0U) << "over between the tables";
+    WriteTable(folder.Path(), BuildPatternTable(shape, set.Layout.Patterns[1]));
+    others[1].reset();
+    EXPECT_EQ(request.get().size(), 2U);
+    EXPECT_FALSE(work.Any(TableWork::Doing::Building)) << "built again";
+    EXPECT_EQ(work.OverCount(TableWork::Doing::Waiting), 1U);
     EXPECT_TRUE(work.EndsOver(TableWork::Doing::Waiting));
 }
 

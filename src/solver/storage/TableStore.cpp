@@ -358,6 +358,7 @@ std::vector<PatternTable> TableStore::Build(const TableSet& set,
     made.reserve(missing.size());
     double done = 0;
     bool built = false;
+    bool waited = false;
     for (const std::size_t place : missing) {
         const std::vector<std::uint8_t>& tiles = tilesAt(place);
         const std::string name = TableFileName(shape, tiles);
@@ -365,7 +366,6 @@ std::vector<PatternTable> TableStore::Build(const TableSet& set,
         std::optional<TableLock> lock;
         std::optional<PatternTable> table;
         if (CacheUsable()) {
-            bool waited = false;
             lock = TableLock::Take(*FFolders.Cache, name, [&] {
                 waited = true;
                 TableWork work{shape, set.Which, TableWork::Doing::Waiting};
@@ -376,9 +376,6 @@ std::vector<PatternTable> TableStore::Build(const TableSet& set,
                 }
                 Tell(work);
             });
-            if (waited) {
-                Tell({shape, set.Which, TableWork::Doing::Waiting, 0, true});
-            }
             table = LoadTableFile(*FFolders.Cache / name, shape, tiles).Table;
         }
         if (!table) {
@@ -390,6 +387,11 @@ std::vector<PatternTable> TableStore::Build(const TableSet& set,
         }
         made.push_back(std::move(*table));
         done += entries;
+    }
+    // One wait, however many of the tables it took: its end is told once, so that its line keeps
+    // the time since it began.
+    if (waited) {
+        Tell({shape, set.Which, TableWork::Doing::Waiting, 0, true});
     }
     if (built) {
         Tell({shape, set.Which, TableWork::Doing::Building, 1, true});
