@@ -7,9 +7,16 @@ waits for it), with the CPU time of the command and of the build; then a second 
 game, on the same cache once that build has ended: its time, and whether it wrote a table. Each
 program given is run in turn on the same games, each first run on a cache of its own.
 
+With --waiting, a run that needs the full 4x4 tables while that build goes on instead: the
+first run on an empty cache returns, and at once a run on a terminal (a pseudo-terminal here) on
+an 80-move position, which the quick tables leave, waits for them; its status lines are printed
+with their times, then its answer, and the end of the build.
+
 usage: bench/first_runs.py QX_SOLVE... [--runs N] [--sizes 4x4,3x5,2x8]
+       bench/first_runs.py --waiting QX_SOLVE
 """
 import ctypes
+import fcntl
 import os
 import random
 import select
@@ -17,6 +24,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 PR_SET_CHILD_SUBREAPER = 36
@@ -32,6 +40,13 @@ def solvable(cols, rows, cells):
     return (inversions + empty_row_from_bottom) % 2 == 1
 
 
+def save_cells(path, cols, rows, cells):
+    """A position saved as the game saves it."""
+    with open(path, "wb") as file:
+        file.write(bytes([4]) + struct.pack("<3i", cols, rows, 0) +
+                   struct.pack("<%di" % len(cells), *cells))
+
+
 def save_game(path, cols, rows, seed):
     """A uniformly random solvable position, saved as the game saves it."""
     generator = random.Random(seed)
@@ -40,9 +55,7 @@ def save_game(path, cols, rows, seed):
         generator.shuffle(cells)
         if solvable(cols, rows, cells):
             break
-    with open(path, "wb") as file:
-        file.write(bytes([4]) + struct.pack("<3i", cols, rows, 0) +
-                   struct.pack("<%di" % len(cells), *cells))
+    save_cells(path, cols, rows, cells)
 
 
 def cpu_of(usage):
@@ -92,9 +105,61 @@ def tables_in(cache):
             for name in os.listdir(folder) if name.endswith(".tbl")}
 
 
+# An 80-move 4x4 position, row by row, 0 the empty cell.
+HARDEST_4X4 = [0, 12, 9, 13, 15, 11, 10, 14, 3, 7, 2, 5, 4, 8, 6, 1]
+
+
+def waiting_run(program, folder):
+    """A first 4x4 run, then a run that waits for the tables it left to the background."""
+    cache = tempfile.mkdtemp(dir=folder)
+    env = dict(os.environ, XDG_CACHE_HOME=cache)
+    first = os.path.join(folder, "first.qx")
+    save_game(first, 4, 4, 4040)
+    hardest = os.path.join(folder, "hardest.qx")
+    save_cells(hardest, 4, 4, HARDEST_4X4)
+    started = time.monotonic()
+    subprocess.run([program, first], env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True)
+    print("first run returned after %.2f s" % (time.monotonic() - started), flush=True)
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+    waited = time.monotonic()
+    process = subprocess.Popen([program, hardest], env=env, stdin=slave, stdout=slave,
+                               stderr=slave, start_new_session=True)
+    os.close(slave)
+    pending = b""
+    shown = None
+    while True:
+        try:
+            chunk = os.read(master, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        pending += chunk
+        *lines, pending = pending.replace(b"\r", b"\n").split(b"\n")
+        for line in lines:
+            text = line.decode(errors="replace").strip()
+            if text and text != shown:
+                shown = text
+                print("  %6.2f s  %s" % (time.monotonic() - waited, text), flush=True)
+    os.close(master)
+    process.wait()
+    print("waiting run ended after %.2f s, status %d" %
+          (time.monotonic() - waited, process.returncode), flush=True)
+    while True:
+        try:
+            os.wait4(-1, 0)
+        except ChildProcessError:
+            break
+    print("build in the background ended %.2f s after the first run started" %
+          (time.monotonic() - started), flush=True)
+
+
 def main():
     args = sys.argv[1:]
     runs = 1
+    waiting = False
     sizes = ["4x4", "3x5", "2x8"]
     programs = []
     while args:
@@ -103,6 +168,8 @@ def main():
             runs = int(args.pop(0))
         elif arg == "--sizes":
             sizes = args.pop(0).split(",")
+        elif arg == "--waiting":
+            waiting = True
         else:
             programs.append(os.path.abspath(arg))
     if not programs:
@@ -111,6 +178,10 @@ def main():
     if libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
         sys.exit("cannot take over the builds in the background")
     with tempfile.TemporaryDirectory(prefix="qx-first-runs-") as folder:
+        if waiting:
+            for program in programs:
+                waiting_run(program, folder)
+            return
         for size in sizes:
             cols, rows = (int(side) for side in size.split("x"))
             for run in range(runs):
