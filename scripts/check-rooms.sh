@@ -37,7 +37,7 @@ for file in */*.h */*.cpp; do
             [ -n "$system" ] || continue
             echo "$file includes <$system>: the system's headers belong to a *Posix.cpp unit"
             faults=$((faults + 1))
-        done < <(sed -n -E 's/^#include <((unistd|fcntl|pthread|malloc|poll|pty|spawn|dirent|termios|dlfcn|signal)\.h|sys\/[^>]*)>.*/\1/p' "$file")
+        done < <(sed -n -E 's/^#include <((unistd|fcntl|pthread|malloc|poll|pty|spawn|dirent|termios|dlfcn|signal|sched)\.h|sys\/[^>]*)>.*/\1/p' "$file")
         ;;
     esac
     while read -r included; do

@@ -44,6 +44,15 @@ bool ReadSize(std::string_view text, int& cols, int& rows) {
     return false;
 }
 
+// The number of workers `text` asks for: digits alone, 1 to MaxThreads.
+std::optional<unsigned> ThreadCount(std::string_view text) {
+    const std::optional<unsigned> count = WholeNumber<unsigned>(text);
+    if (!count || *count < 1 || *count > MaxThreads) {
+        return std::nullopt;
+    }
+    return count;
+}
+
 class Reader {
 public:
     explicit Reader(std::span<const std::string> args) : FArgs(args) {}
@@ -172,6 +181,17 @@ private:
                     Fail(CommandLine::Fault::BadValue, name, *value);
                 }
             }
+        } else if (name == "--threads") {
+            // Nothing after it is a count not given, told as a bad count is.
+            const std::string given =
+                joined ? *joined : (FAt + 1 < FArgs.size() ? FArgs[++FAt] : std::string());
+            FLine.Threads = ThreadCount(given);
+            if (!FLine.Threads) {
+                Fail(CommandLine::Fault::BadThreads, name, given);
+            }
+        } else if (name == "--build-later" && joined &&
+                   std::filesystem::path(*joined).is_absolute()) {
+            FLine.LaterCache = *joined;
         } else {
             Fail(CommandLine::Fault::UnknownOption, arg);
         }
@@ -180,6 +200,14 @@ private:
     // Once every argument is read: what the options ask for together.
     void Settle() {
         using Fault = CommandLine::Fault;
+        if (!FLine.LaterCache.empty()) {
+            if (FPlain.empty()) {
+                return Fail(Fault::NoFile, {});
+            }
+            FLine.Wanted = CommandLine::Action::BuildLater;
+            FLine.Inputs = FPlain;
+            return;
+        }
         const auto typed = static_cast<std::size_t>(
             std::count_if(FPlain.begin(), FPlain.end(),
                           [](const CommandLine::Input& input) { return input.Typed; }));

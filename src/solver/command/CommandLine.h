@@ -4,12 +4,16 @@
 #include "base/MoveNotation.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace qx::solver {
+
+// The most workers --threads may ask for.
+inline constexpr unsigned MaxThreads = 256;
 
 struct CommandLine {
     enum class Action {
@@ -19,6 +23,10 @@ struct CommandLine {
         Help,    // -h or --help
         Version, // --version
         Usage,   // the command line is not understood: `Problem` says why
+        // --build-later=FOLDER, which no help tells of: builds the table files named (the
+        // names of `Inputs`) into the cache folder `LaterCache`, for later runs, in a process
+        // that a run started to build them after it has ended (LaterBuild.h).
+        BuildLater,
     };
     enum class Fault {
         None,
@@ -32,6 +40,7 @@ struct CommandLine {
         OnePosition,   // --check with more than one -p
         NoNewFile,     // --new without the file to write
         NewFiles,      // --new with more than one file (`Value` is the second)
+        BadThreads,    // --threads without a number from 1 to MaxThreads (`Value`)
     };
     // A position to answer: a file named (read as a saved game, or as text with --text), or
     // one typed after -p.
@@ -58,6 +67,8 @@ struct CommandLine {
     std::optional<std::uint64_t> Seed;
     std::optional<int> Distance;
     std::string NewFile;
+    std::optional<unsigned> Threads;  // --threads N: the workers of the searches and builds
+    std::filesystem::path LaterCache; // of BuildLater
 
     Fault Problem = Fault::None;
     std::string Option; // the option at fault, as given (without a value after "=")
@@ -71,6 +82,7 @@ struct CommandLine {
 // Every argument after "--", every one that does not start with '-' and "-" itself (standard
 // input) is a file; with --check the first of them is the position, unless a -p gives it, and
 // the others are its moves.
+// `--threads N` and `--threads=N` take a number from 1 to MaxThreads.
 CommandLine ReadCommandLine(std::span<const std::string> args);
 
 } // namespace qx::solver

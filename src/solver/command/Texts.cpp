@@ -4,6 +4,7 @@
 #include "Plural.h"
 #include "SavedGame.h"
 #include "base/BoardSizes.h"
+#include "command/CommandLine.h"
 #include "command/PrintableName.h"
 #include "command/Program.h"
 #include "command/SolverVersion.h"
@@ -36,7 +37,8 @@ constexpr std::string_view HelpText = R"(Использование: qx-solve [�
 говорит, что оно не обязательно кратчайшее, и называет число ходов, меньше
 которого решения нет:
   ФАЙЛ: 118 ходов (не кратчайшее; не меньше 104)
-Файлы решаются по очереди; кратчайшее решение ищется на всех процессорах.
+Файлы решаются по очереди; кратчайшее решение ищется на всех процессорах,
+доступных программе.
 
 Позиции:
   ФАЙЛ                 сохранённая игра (.qx); «-» — стандартный ввод
@@ -57,6 +59,11 @@ constexpr std::string_view HelpText = R"(Использование: qx-solve [�
                        описаны в man qx-solve)
 На терминале ходы переносятся по его ширине, иначе идут одной строкой.
 
+Поиск:
+  --threads N          искать и строить таблицы в N потоков, от 1 до 256 (без
+                       этого параметра — по одному на каждый процессор,
+                       доступный программе)
+
 Проверка решения:
   --check ФАЙЛ ХОДЫ...  сделать ХОДЫ (номера фишек или буквы U D L R) и
                        сказать, возможны ли они, приводят ли к цели и
@@ -76,13 +83,15 @@ constexpr std::string_view HelpText = R"(Использование: qx-solve [�
 
 Таблицы для поиска строятся при первом решении доски данного размера и
 хранятся в $XDG_CACHE_HOME/qx, а если эта переменная не задана, в ~/.cache/qx;
-таблицы для 4×4 устанавливаются вместе с программой. Без них полные таблицы
-для 4×4 строятся около минуты, поэтому первый ответ даётся через несколько
-секунд по меньшим таблицам, а полные строятся после него. Построение таблиц
-занимает до 250 МиБ памяти, решение — не больше 64 МиБ таблиц. Каждую таблицу
-строит один запуск qx-solve, другие ждут её. Если сообщения выводятся на
-терминал, то поиск, построение таблиц или их ожидание, которое длится дольше
-секунды, показывает там, как идёт работа.
+таблицы для 4×4 устанавливаются вместе с программой. Полные таблицы для 4×4,
+3×5, 2×7 и 2×8 строятся от десяти секунд до минуты, поэтому без них первый
+ответ даётся по быстрым таблицам, а полные после ответа строит в фоне
+отдельный процесс с низшим приоритетом: программа возвращает управление сразу
+после последнего ответа. Построение таблиц занимает до 250 МиБ памяти,
+решение — не больше 64 МиБ таблиц. Каждую таблицу строит один запуск
+qx-solve, другие ждут её. Если сообщения выводятся на терминал, то поиск,
+построение таблиц или их ожидание, которое длится дольше секунды, показывает
+там, как идёт работа (ожидание — и какая доля таблиц уже построена).
 
 Код возврата: 0, если всё решено; иначе в нём поднят свой бит для каждого вида
 случившихся ошибок (два ненайденных файла дают 1, ненайденный файл и
@@ -665,6 +674,22 @@ std::string CannotWriteResult(int error) {
     return "не удалось вывести результат: " + SystemReason(error);
 }
 
+std::string BuildingInBackground(const Shape& board, TableSet::Kind tables) {
+    std::string text;
+    switch (tables) {
+    case TableSet::Kind::Quick:
+        text = "быстрые ";
+        break;
+    case TableSet::Kind::Full:
+        text = "полные ";
+        break;
+    case TableSet::Kind::Only:
+        break;
+    }
+    return text + "таблицы для " + BoardsOfTables(board.Cols(), board.Rows()) +
+           " строятся в фоне, с низшим приоритетом";
+}
+
 std::string CannotBuildForLater(const std::exception& error) {
     return "не удалось построить таблицы на будущее: " + FailureReason(error);
 }
@@ -679,6 +704,12 @@ std::string Version() {
 
 std::string UnknownOption(std::string_view option) {
     return "неизвестный параметр «" + PrintableName(option) + "»";
+}
+
+std::string BadThreads(std::string_view given) {
+    const std::string wanted =
+        "--threads: нужно число потоков от 1 до " + std::to_string(MaxThreads);
+    return given.empty() ? wanted : wanted + ", а не «" + PrintableName(given) + "»";
 }
 
 std::string NoFile() {
@@ -720,6 +751,8 @@ std::string CommandLineProblem(const CommandLine& line) {
         return "параметр " + option + " не сочетается с " + Quoted(line.Other);
     case CommandLine::Fault::OnlyWith:
         return "параметр " + option + " действует только вместе с " + Quoted(line.Other);
+    case CommandLine::Fault::BadThreads:
+        return BadThreads(line.Value);
     case CommandLine::Fault::NoFile:
         return NoFile();
     case CommandLine::Fault::NoPosition:
