@@ -270,6 +270,8 @@ private:
         const int estimateHere = FEngine[index].Estimate;
         const int empty = placement.Empty;
         const Neighbours& around = FNeighbours[static_cast<std::size_t>(empty)];
+        std::array<Node, 4> children{};
+        std::size_t count = 0;
         for (std::size_t n = 0; n < around.Count; ++n) {
             const int from = around.Cell[n];
             if (!FOpenCells[static_cast<std::size_t>(from)]) {
@@ -289,8 +291,12 @@ private:
             if (moves + estimate > FKeepUpTo) {
                 continue;
             }
-            Reach({Encode(next), index, static_cast<std::uint16_t>(moves),
-                   static_cast<std::uint16_t>(estimate)});
+            children[count] = {Encode(next), index, static_cast<std::uint16_t>(moves),
+                               static_cast<std::uint16_t>(estimate)};
+            FEngine.Prefetch(children[count++].Key);
+        }
+        for (std::size_t n = 0; n < count; ++n) {
+            Reach(children[n]);
         }
     }
 
