@@ -6,9 +6,9 @@
 //  - the 50 published 5 x 5 positions of Korf and Felner, each against its proven shortest;
 //  - random positions of larger boards, against the lower bound the answer states.
 //
-//   qx_short_bench [--count N] [--budget MS]
-//     N: how many of the 5 x 5 positions (all 50 by default); MS: the budget of each board
-//     (DefaultAnswerTime by default)
+//   qx_short_bench [--count N] [--budget MS | --work W]
+//     N: how many of the 5 x 5 positions (all 50 by default); the budget of each board: MS
+//     milliseconds, or W of work (DefaultAnswerWork, the command's own, by default)
 #include "KorfFelner.h"
 #include "base/Solvability.h"
 #include "base/WorkerPool.h"
@@ -131,12 +131,14 @@ void PrintTallyHead(const char* against) {
 
 int main(int argc, char** argv) {
     std::size_t count = 50;
-    long budget = -1;
+    SolveBudget each;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--count") {
             count = static_cast<std::size_t>(std::stoul(argv[i + 1]));
         } else if (std::string(argv[i]) == "--budget") {
-            budget = std::stol(argv[i + 1]);
+            each = TimeBudget(std::chrono::milliseconds(std::stol(argv[i + 1])));
+        } else if (std::string(argv[i]) == "--work") {
+            each.Work = std::stoull(argv[i + 1]);
         }
     }
     const fs::path folder = fs::temp_directory_path() / "qx-short-bench-tables";
@@ -145,11 +147,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "a table file of no use: %s\n", note.Path.c_str());
     });
     const SolveContext context{tables, ProcessWorkers()};
-    SolveBudget each;
-    if (budget >= 0) {
-        each.Time = std::chrono::milliseconds(budget);
+    if (each.Work != 0) {
+        std::printf("budget per board: %llu of work\n", static_cast<unsigned long long>(each.Work));
+    } else {
+        std::printf("budget per board: %lld ms\n", static_cast<long long>(each.Time.count()));
     }
-    std::printf("budget per board: %lld ms\n", static_cast<long long>(each.Time.count()));
 
     auto start = Clock::now();
     tables.TablesFor(TablesAnswering(4, 4));

@@ -54,7 +54,7 @@ FileBytes ReadFile(const std::string& file) {
     return read;
 }
 
-FileOutcome Solve(const std::string& file, const SolveContext& context,
+FileOutcome Solve(const std::string& file, const SolveContext& context, const SolveBudget& budget,
                   const BoardAnswering& answering) {
     FileBytes read = ReadFile(file);
     if (!read.Bytes) {
@@ -66,7 +66,8 @@ FileOutcome Solve(const std::string& file, const SolveContext& context,
     }
     read.Bytes.reset();
     const SavedGame& game = decoding.Game;
-    const SolvedBoard solved = SolveBoard(game.Cols, game.Rows, game.Cells, context, {}, answering);
+    const SolvedBoard solved =
+        SolveBoard(game.Cols, game.Rows, game.Cells, context, budget, answering);
     switch (solved.Outcome) {
     case SolvedBoard::Verdict::NotABoard:
         return Failure(StatusNotABoard, texts::ArrangementProblems(solved.Faults, game.Cols));
@@ -87,9 +88,9 @@ FileOutcome Solve(const std::string& file, const SolveContext& context,
 } // namespace
 
 FileOutcome SolveFile(const std::string& file, const SolveContext& context,
-                      const BoardAnswering& answering) {
+                      const SolveBudget& budget, const BoardAnswering& answering) {
     try {
-        return Solve(file, context, answering);
+        return Solve(file, context, budget, answering);
     } catch (const std::exception& error) {
         return Failure(StatusInternal, texts::FailureReason(error));
     }

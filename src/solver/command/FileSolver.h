@@ -16,11 +16,11 @@ struct FileOutcome {
     std::string Message;
 };
 
-// Reads the saved game `file` ("-": standard input) and solves it by SolveBoard, with `answering`
-// for a board that passes its checks; the name is printed escaped (PrintableName) in the
-// answer's first line. An answer that does not reach the goal in the moves it states is an
-// internal failure and is not given.
+// Reads the saved game `file` ("-": standard input) and solves it by SolveBoard within `budget`,
+// with `answering` for a board that passes its checks; the name is printed escaped
+// (PrintableName) in the answer's first line. An answer that does not reach the goal in the
+// moves it states is an internal failure and is not given.
 FileOutcome SolveFile(const std::string& file, const SolveContext& context,
-                      const BoardAnswering& answering);
+                      const SolveBudget& budget, const BoardAnswering& answering);
 
 } // namespace qx::solver

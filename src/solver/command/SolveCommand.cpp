@@ -14,6 +14,23 @@
 
 namespace qx::solver {
 
+namespace {
+
+std::string UsageProblem(const CommandLine& line) {
+    switch (line.Problem) {
+    case CommandLine::Fault::UnknownOption:
+        return texts::UnknownOption(line.Option);
+    case CommandLine::Fault::BadTimeLimit:
+        return texts::BadTimeLimit(line.Option);
+    case CommandLine::Fault::NoFile:
+    case CommandLine::Fault::None:
+        break;
+    }
+    return texts::NoFile();
+}
+
+} // namespace
+
 int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                     const SolveEnvironment& environment) {
     const CommandLine line = ReadCommandLine(args);
@@ -24,9 +41,7 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
     case CommandLine::Action::Version:
         return console.Result(texts::Version()) ? StatusSolved : StatusInternal;
     case CommandLine::Action::Usage:
-        console.ErrorLines(texts::Usage(line.Problem == CommandLine::Fault::UnknownOption
-                                            ? texts::UnknownOption(line.Option)
-                                            : texts::NoFile()));
+        console.ErrorLines(texts::Usage(UsageProblem(line)));
         return StatusUsage;
     case CommandLine::Action::Solve:
         break;
@@ -54,10 +69,12 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
         StopToken(stop)};
     const BoardAnswering& answering =
         environment.Answering ? environment.Answering : BoardAnswering(AnswerBoard);
+    // Boards over 16 cells get the same work on every run, unless a time is asked for.
+    const SolveBudget budget = line.TimeLimit ? TimeBudget(*line.TimeLimit) : SolveBudget{};
     int status = StatusSolved;
     for (const std::string& file : line.Files) {
         console.BeginFile(file);
-        const FileOutcome outcome = SolveFile(file, context, answering);
+        const FileOutcome outcome = SolveFile(file, context, budget, answering);
         console.EndFile();
         status |= outcome.Status;
         if (!outcome.Message.empty()) {

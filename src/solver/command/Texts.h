@@ -61,6 +61,8 @@ std::string Version();
 // The first line for standard error when the command line is not understood.
 std::string UnknownOption(std::string_view option);
 std::string NoFile();
+// The value given to --time-limit that is no time it takes ("" when none was given).
+std::string BadTimeLimit(std::string_view value);
 // The lines for standard error when it is not understood, `problem` first.
 std::string Usage(const std::string& problem);
 

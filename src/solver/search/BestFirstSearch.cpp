@@ -19,6 +19,10 @@ constexpr int PlainWeight = 10; // tenths: the estimate counts as it is
 // How often the search looks at its limits, and tells its observer.
 constexpr std::uint64_t CheckEvery = std::uint64_t{1} << 12;
 constexpr std::uint64_t ReportEvery = std::uint64_t{1} << 20;
+// A position expanded here takes about five times as long as one of the depth-first search,
+// whose positions a work budget counts (bench/short_figures.md): it counts as five, so that a
+// share of the work stays about that share of the time.
+constexpr std::uint64_t WorkPerPosition = 5;
 
 // A random word for each tile on each cell; a position's hash is the exclusive or of those of
 // its tiles, so a move changes it by two words.
@@ -83,7 +87,7 @@ public:
             }
             Expand(*next);
         }
-        FLimits.Stop.Spend(FExpanded - FSpent);
+        FLimits.Stop.Spend((FExpanded - FSpent) * WorkPerPosition);
         result.Nodes = FExpanded;
         return result;
     }
@@ -113,7 +117,7 @@ private:
         if (FLimits.Observer && FExpanded % ReportEvery == 0) {
             FLimits.Observer(SearchStatus{0, FExpanded, {}});
         }
-        FLimits.Stop.Spend(FExpanded - FSpent);
+        FLimits.Stop.Spend((FExpanded - FSpent) * WorkPerPosition);
         FSpent = FExpanded;
         return (FLimits.NodeLimit != 0 && FExpanded >= FLimits.NodeLimit) ||
                FLimits.Stop.ShouldStop();
