@@ -6,11 +6,12 @@
 
 namespace qx::solver {
 
-// The work a board over 16 cells gets unless a time is asked for: about a second on the machine
-// it was measured on (bench/short_figures.md). A search for a shortest answer that needs no
-// tables finishes within it for most positions a few dozen moves from the goal. Counted in work
-// rather than time, the answer and its bound are the same on every run, whatever the machine's
-// load or the number of its processors.
+// The work a board over 16 cells gets unless a time is asked for: on the machine it was measured
+// on, whole runs of about 0.6 s on 5 x 5 boards and a second on 10 x 10 ones, at the length of
+// the answers that a second's time gave (bench/short_figures.md). A search for a shortest answer
+// that needs no tables finishes within it for most positions a few dozen moves from the goal.
+// Counted in work rather than time, the answer and its bound are the same on every run,
+// whatever the machine's load or the number of its processors.
 inline constexpr std::uint64_t DefaultAnswerWork = 7'000'000;
 
 // A time limit of about the same.
