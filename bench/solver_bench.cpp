@@ -16,7 +16,7 @@
 //
 //   qx_solver_bench QX_SOLVE [--count N] [--others M]   N random 4 x 4 positions (100), M of
 //                                                       each other size (20)
-#include "CommandLaunch.h"
+#include "CommandRun.h"
 #include "base/Solvability.h"
 #include "base/WorkerPool.h"
 #include "search/Heuristic.h"
@@ -29,18 +29,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/prctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -50,6 +46,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qx::solver;
 using Clock = std::chrono::steady_clock;
+using qx::bench::ChildRun;
+using qx::bench::CpuSeconds;
+using qx::bench::RunCommand;
+using qx::bench::StartCommand;
+using qx::bench::WaitFor;
 
 constexpr unsigned Seed = 20250611;
 
@@ -104,98 +105,6 @@ std::vector<Cells> RandomPositions(const Shape& shape, int count) {
         }
     }
     return positions;
-}
-
-struct ChildRun {
-    double Wall = 0;
-    double FirstOutput = -1; // when the first answer was out; -1: never
-    double Cpu = 0;          // user and system seconds
-    long PeakKiB = 0;
-    int Status = -1;
-    std::string Out;
-};
-
-double CpuSeconds(const rusage& usage) {
-    const auto seconds = [](const timeval& time) {
-        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// A child that `program` runs in, started with `args` and XDG_CACHE_HOME=`cache`, its output
-// into a file. Spawned rather than forked: a forked child counts this process's memory in its
-// peak until it execs.
-struct Child {
-    pid_t Process = -1;
-    Clock::time_point Start;
-    fs::path Output;
-};
-
-Child StartCommand(const std::string& program, const std::vector<std::string>& args,
-                   const fs::path& cache, const fs::path& output) {
-    Child child{-1, Clock::now(), output};
-    std::vector<std::string> inherited;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        inherited.emplace_back(*variable);
-    }
-    const qx::bench::CommandLaunch launch(program, args, cache, inherited);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    child.Start = Clock::now();
-    if (posix_spawn(&child.Process, launch.Program(), &actions, nullptr, launch.Argv(),
-                    launch.Envp()) != 0) {
-        child.Process = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return child;
-}
-
-// Waits for the children, all at once, polling to see when each first answer comes out.
-std::vector<ChildRun> WaitFor(const std::vector<Child>& children) {
-    std::vector<ChildRun> runs(children.size());
-    std::vector<bool> ended(children.size(), false);
-    for (std::size_t left = children.size(); left > 0;) {
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            if (ended[i]) {
-                continue;
-            }
-            ChildRun& run = runs[i];
-            int status = 0;
-            rusage usage{};
-            const pid_t waited = children[i].Process < 0
-                                     ? children[i].Process
-                                     : ::wait4(children[i].Process, &status, WNOHANG, &usage);
-            std::error_code ignored;
-            if (run.FirstOutput < 0 && fs::file_size(children[i].Output, ignored) > 0) {
-                run.FirstOutput = Seconds(children[i].Start);
-            }
-            if (waited == 0) {
-                continue;
-            }
-            ended[i] = true;
-            --left;
-            run.Wall = Seconds(children[i].Start);
-            run.Cpu = CpuSeconds(usage);
-            run.PeakKiB = usage.ru_maxrss;
-            run.Status = waited > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            std::ifstream in(children[i].Output);
-            std::stringstream text;
-            text << in.rdbuf();
-            run.Out = text.str();
-            if (run.FirstOutput < 0 && !run.Out.empty()) {
-                run.FirstOutput = run.Wall;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return runs;
-}
-
-ChildRun RunCommand(const std::string& program, const std::vector<std::string>& args,
-                    const fs::path& cache, const fs::path& output) {
-    return WaitFor({StartCommand(program, args, cache, output)}).front();
 }
 
 // The builds that the commands left in the background: this process takes them over when the
@@ -262,24 +171,11 @@ std::string InstalledCommand(const std::string& command, const fs::path& prefix)
     return program.string();
 }
 
-// A game file of the position, as the game saves it: four-byte values, little-endian.
+// A game file of the position, as the game saves it.
 std::string SaveGame(const fs::path& path, const Shape& shape, const Cells& cells) {
-    std::vector<std::uint8_t> bytes{4};
-    const auto put = [&bytes](int value) {
-        for (int byte = 0; byte < 4; ++byte) {
-            bytes.push_back(static_cast<std::uint8_t>((value >> (8 * byte)) & 0xFF));
-        }
-    };
-    put(shape.Cols());
-    put(shape.Rows());
-    put(0);
-    for (int cell = 0; cell < shape.CellCount(); ++cell) {
-        put(cells[static_cast<std::size_t>(cell)]);
-    }
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path.string();
+    return qx::bench::SaveGame(
+        path, shape.Cols(), shape.Rows(),
+        std::vector<std::int32_t>(cells.begin(), cells.begin() + shape.CellCount()));
 }
 
 // "r12.qx", built a piece at a time: GCC 12 warns wrongly of a literal added to a string.

@@ -3,6 +3,7 @@
 
 #include "base/MoveNotation.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -41,6 +42,7 @@ struct CommandLine {
         NoNewFile,     // --new without the file to write
         NewFiles,      // --new with more than one file (`Value` is the second)
         BadThreads,    // --threads without a number from 1 to MaxThreads (`Value`)
+        BadTimeLimit,  // --time-limit without a time it takes (`Value`, empty when none)
     };
     // A position to answer: a file named (read as a saved game, or as text with --text), or
     // one typed after -p.
@@ -69,6 +71,9 @@ struct CommandLine {
     std::string NewFile;
     std::optional<unsigned> Threads;  // --threads N: the workers of the searches and builds
     std::filesystem::path LaterCache; // of BuildLater
+    // --time-limit=SECONDS: boards over 16 cells are worked on for this long rather than for
+    // the fixed work that makes their answers the same on every run.
+    std::optional<std::chrono::milliseconds> TimeLimit;
 
     Fault Problem = Fault::None;
     std::string Option; // the option at fault, as given (without a value after "=")
@@ -76,13 +81,21 @@ struct CommandLine {
     std::string Other;
 };
 
+// The longest time limit taken: a day.
+inline constexpr std::chrono::milliseconds LongestTimeLimit = std::chrono::hours(24);
+
 // Reads `args` (without the program's name) in order: the first of -h, --help, --version, an
 // unknown option and an option whose value is missing or not taken decides. An option's value
 // follows it as the next argument or after "=" (--moves=dirs), -p's also joined to it (-p1,2/.,3).
 // Every argument after "--", every one that does not start with '-' and "-" itself (standard
 // input) is a file; with --check the first of them is the position, unless a -p gives it, and
 // the others are its moves.
-// `--threads N` and `--threads=N` take a number from 1 to MaxThreads.
+// `--threads N` and `--threads=N` take a number from 1 to MaxThreads; `--time-limit SECONDS` and
+// `--time-limit=SECONDS` a number of seconds up to LongestTimeLimit with at most three decimals
+// after a point ("2", "0.5").
 CommandLine ReadCommandLine(std::span<const std::string> args);
+
+// The time that `text` gives in seconds, as --time-limit takes it; nothing when it is none.
+std::optional<std::chrono::milliseconds> ReadSeconds(std::string_view text);
 
 } // namespace qx::solver

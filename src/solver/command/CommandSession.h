@@ -8,6 +8,7 @@
 #include "command/LaterBuild.h"
 #include "search/SolveContext.h"
 #include "solve/SolveBoard.h"
+#include "solve/SolveBudget.h"
 #include "storage/TableStore.h"
 
 #include <filesystem>
@@ -26,6 +27,7 @@ struct CommandSession {
     bool InputTerminal = false; // standard input is a terminal
     const LaterBuilding& Later;
     std::optional<std::filesystem::path> Cache; // the cache folder, when there is one
+    SolveBudget Budget;                         // of each board over 16 cells
 
     // How the answers are written, as the command line and standard output say.
     OutputStyle Style() const;

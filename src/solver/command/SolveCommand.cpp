@@ -38,7 +38,7 @@ int SolveInputs(const CommandSession& session) {
             }
             session.Out.BeginPosition(texts::PositionNameText(position.Name));
             const FileOutcome outcome =
-                SolvePosition(position, session.Context, session.Answering, style);
+                SolvePosition(position, session.Context, session.Budget, session.Answering, style);
             session.Out.EndFile();
             status |= outcome.Status;
             if (!outcome.Message.empty()) {
@@ -104,6 +104,8 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
         StopToken(stop)};
     const BoardAnswering& answering =
         environment.Answering ? environment.Answering : BoardAnswering(AnswerBoard);
+    // Boards over 16 cells get the same work on every run, unless a time is asked for.
+    const SolveBudget budget = line.TimeLimit ? TimeBudget(*line.TimeLimit) : SolveBudget{};
     const CommandSession session{line,
                                  console,
                                  context,
@@ -112,7 +114,8 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
                                  environment.OutputColumns,
                                  environment.InputTerminal,
                                  environment.Later,
-                                 cache};
+                                 cache,
+                                 budget};
     switch (line.Wanted) {
     case CommandLine::Action::Check:
         return CheckMoves(session);

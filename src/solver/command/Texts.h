@@ -117,6 +117,8 @@ std::string BadThreads(std::string_view given);
 std::string NoFile();
 // What is wrong with `line`, whose action is Usage.
 std::string CommandLineProblem(const CommandLine& line);
+// The value given to --time-limit that is no time it takes ("" when none was given).
+std::string BadTimeLimit(std::string_view value);
 // The lines for standard error when it is not understood, `problem` first.
 std::string Usage(const std::string& problem);
 
