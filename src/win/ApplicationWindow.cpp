@@ -34,23 +34,24 @@ void RegisterWindowClass(WNDPROC procedure) {
     }
 }
 
+struct VisibleWindows {
+    HWND except;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK NoteVisibleWindow(HWND window, LPARAM data) {
+    auto& into = *reinterpret_cast<VisibleWindows*>(data);
+    if (window != into.except && IsWindowVisible(window) != FALSE) {
+        into.found.push_back(window);
+    }
+    return TRUE;
+}
+
 // The visible windows of this thread but `except`, top first.
 std::vector<HWND> VisibleWindowsBut(HWND except) {
-    struct Found {
-        HWND except;
-        std::vector<HWND> windows;
-    } found{except, {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) -> BOOL {
-            auto& into = *reinterpret_cast<Found*>(data);
-            if (window != into.except && IsWindowVisible(window) != FALSE) {
-                into.windows.push_back(window);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found.windows;
+    VisibleWindows windows{except, {}};
+    EnumThreadWindows(GetCurrentThreadId(), &NoteVisibleWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows.found;
 }
 
 } // namespace
