@@ -65,10 +65,9 @@ int BuildTablesForLater(const CommandLine& line, const LaterBuilding& building,
     WorkerPool workers(line.Threads.value_or(0));
     TableStore tables(
         {installed, line.LaterCache}, [](const StoreNote&) {}, {}, &workers);
-    std::vector<std::string> files;
-    for (const CommandLine::Input& input : line.Inputs) {
-        files.push_back(input.Text);
-    }
+    std::vector<std::string> files(line.Inputs.size());
+    std::ranges::transform(line.Inputs, files.begin(),
+                           [](const CommandLine::Input& input) { return input.Text; });
     if (!tables.WantFiles(files)) {
         return StatusUsage;
     }
