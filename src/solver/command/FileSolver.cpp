@@ -1,6 +1,7 @@
 #include "command/FileSolver.h"
 
 #include "SavedGame.h"
+#include "base/FileName.h"
 #include "base/InputFile.h"
 #include "command/AnswerOutput.h"
 #include "command/Program.h"
@@ -32,7 +33,8 @@ struct FileBytes {
 
 FileBytes ReadFile(const std::string& file) {
     FileBytes read;
-    const InputFile input = file == StandardInput ? InputFile::StandardInput() : InputFile(file);
+    const InputFile input =
+        file == StandardInput ? InputFile::StandardInput() : InputFile(PathOfName(file));
     if (input.OpenError() != 0) {
         read.Problem = texts::CannotOpenFile(input.OpenError());
         return read;

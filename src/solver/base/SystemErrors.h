@@ -1,0 +1,19 @@
+// The failures of the system's calls as every room passes them on: errno values.
+#pragma once
+
+namespace qx::solver {
+
+// A system whose calls fail with codes of another kind (Windows, whose GetLastError codes are
+// no errno values) passes the errno value that means the same, so that every system's failure
+// is told in the same words; a code that no errno value means is passed as this base plus the
+// code, above every errno value, and told by the system's own number.
+inline constexpr int SystemCodeBase = 1 << 20;
+
+// The errno value for the Windows error `code` (a GetLastError value), else SystemCodeBase plus
+// the code. Never 0: it is called for calls that failed. For the Windows units alone.
+int ErrnoOfWindowsError(unsigned long code);
+
+// ErrnoOfWindowsError of the calling thread's last error.
+int LastWindowsError();
+
+} // namespace qx::solver
