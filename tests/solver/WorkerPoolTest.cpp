@@ -131,6 +131,12 @@ TEST(WorkerPool, AJobWhileAnotherRunsIsRefused) {
 
 StopRequest* RequestToRaise = nullptr;
 
+#ifndef SIGUSR1
+// Windows has no signal of the user's own: the keyboard's interrupt, which raise() hands to the
+// handler alike, stands for it.
+constexpr int SIGUSR1 = SIGINT;
+#endif
+
 void StopOnSignal(int /*signal*/) {
     RequestToRaise->Raise();
 }

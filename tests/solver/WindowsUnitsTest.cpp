@@ -1,0 +1,155 @@
+// The Windows sides of the solver's platform units, in the tests' own process: what they tell of
+// Windows' failures, file names as UTF-8, the environment, the cache folder's rule and the texts
+// that name it, the files read.
+#include "SolverTestSupport.h"
+#include "base/FileName.h"
+#include "base/InputFile.h"
+#include "base/SystemErrors.h"
+#include "command/CacheFolder.h"
+#include "command/ProgramPath.h"
+#include "command/ProgramStart.h"
+#include "command/Texts.h"
+
+#include <cerrno>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+#include <windows.h>
+
+namespace qx::solver {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Windows' failures in the words of the errno values that mean the same, and by Windows' own
+// number when none does; a failure is never taken for success.
+TEST(WindowsErrors, ToldAsTheirErrnoValuesAreElseByTheirNumber) {
+    const std::vector<std::pair<DWORD, std::string>> cases{
+        {ERROR_FILE_NOT_FOUND, "нет такого файла"},
+        {ERROR_PATH_NOT_FOUND, "нет такого файла"},
+        {ERROR_INVALID_NAME, "нет такого файла"},
+        {ERROR_DIRECTORY, "часть пути не является папкой"},
+        {ERROR_ACCESS_DENIED, "нет прав доступа"},
+        {ERROR_SHARING_VIOLATION, "файл занят"},
+        {ERROR_LOCK_VIOLATION, "файл занят"},
+        {ERROR_DISK_FULL, "нет места на диске"},
+        {ERROR_HANDLE_DISK_FULL, "нет места на диске"},
+        {ERROR_WRITE_PROTECT, "файловая система только для чтения"},
+        {ERROR_FILENAME_EXCED_RANGE, "слишком длинное имя"},
+        {ERROR_TOO_MANY_OPEN_FILES, "открыто слишком много файлов"},
+        {ERROR_NOT_ENOUGH_MEMORY, "не хватило памяти"},
+        {ERROR_BROKEN_PIPE, "канал закрыт"},
+        {ERROR_NO_DATA, "канал закрыт"},
+        {ERROR_INVALID_HANDLE, "файл не открыт"},
+        {ERROR_CRC, "ошибка ввода-вывода"},
+        {ERROR_NOT_READY, "нет такого устройства"},
+        {ERROR_SUCCESS, "ошибка ввода-вывода"},
+        {ERROR_NOT_DOS_DISK, "ошибка 26"},
+        {ERROR_NETNAME_DELETED, "ошибка 64"},
+        {ERROR_CANT_ACCESS_FILE, "ошибка 1920"},
+    };
+    for (const auto& [code, reason] : cases) {
+        const int error = ErrnoOfWindowsError(code);
+        EXPECT_NE(error, 0) << code;
+        EXPECT_EQ(texts::SystemReason(error), reason) << code;
+    }
+}
+
+TEST(FileNames, Utf8OnTheCommandLineUtf16ForTheSystem) {
+    EXPECT_EQ(PathOfName("партия 7.qx").native(), L"партия 7.qx");
+    EXPECT_EQ(NameOfPath(fs::path(L"C:\\Игры\\партия 7.qx")), "C:\\Игры\\партия 7.qx");
+    EXPECT_EQ(NameOfPath(PathOfName("emoji \xf0\x9f\x99\x82")), "emoji \xf0\x9f\x99\x82");
+    // A name that the system holds but no UTF-8 can: a lone surrogate.
+    EXPECT_EQ(NameOfPath(fs::path(std::wstring{L'a', static_cast<wchar_t>(0xD800), L'b'})),
+              "a\xef\xbf\xbd"
+              "b");
+}
+
+// The variables of the environment, as the cache folder's rule reads them.
+TEST(EnvironmentVariables, Utf8ValuesEmptyOnesAndNone) {
+    const wchar_t* const name = L"QX_SOLVER_TEST_VARIABLE";
+    ASSERT_NE(SetEnvironmentVariableW(name, L"Сдвигуны"), FALSE);
+    EXPECT_EQ(EnvironmentVariable("QX_SOLVER_TEST_VARIABLE"), "Сдвигуны");
+    const std::wstring longValue(1000, L'ж');
+    ASSERT_NE(SetEnvironmentVariableW(name, longValue.c_str()), FALSE);
+    EXPECT_EQ(EnvironmentVariable("QX_SOLVER_TEST_VARIABLE"), NameOfPath(fs::path(longValue)));
+    ASSERT_NE(SetEnvironmentVariableW(name, L""), FALSE);
+    EXPECT_EQ(EnvironmentVariable("QX_SOLVER_TEST_VARIABLE"), "");
+    ASSERT_NE(SetEnvironmentVariableW(name, nullptr), FALSE);
+    EXPECT_EQ(EnvironmentVariable("QX_SOLVER_TEST_VARIABLE"), std::nullopt);
+}
+
+// %LOCALAPPDATA%\qx when the variable names a folder, else qx in the folder that the system
+// keeps for the user's local data; the help and the messages name the same.
+TEST(CacheFolder, LocalAppDataElseTheSystemsOwnFolder) {
+    EXPECT_EQ(CacheFolderRuleOfSystem(), CacheFolderRule::LocalAppData);
+    const auto only = [](std::optional<std::string> value) {
+        return [value](std::string_view name) {
+            return name == "LOCALAPPDATA" ? value : std::nullopt;
+        };
+    };
+    EXPECT_EQ(CacheFolder(only("C:\\Данные")), fs::path(L"C:\\Данные\\qx"));
+    const std::optional<fs::path> systems = CacheFolder(only(std::nullopt));
+    ASSERT_TRUE(systems.has_value());
+    EXPECT_TRUE(systems->is_absolute()) << *systems;
+    EXPECT_EQ(systems->filename(), "qx");
+    EXPECT_EQ(CacheFolder(only("relative")), systems);
+    EXPECT_EQ(CacheFolder(only("")), systems);
+
+    const std::string help(texts::Help());
+    EXPECT_NE(help.find("хранятся в %LOCALAPPDATA%\\qx;\n"), std::string::npos) << help;
+    EXPECT_EQ(help.find("XDG"), std::string::npos) << help;
+    StoreNote none;
+    none.What = StoreNote::Kind::NoCacheFolder;
+    EXPECT_TRUE(texts::StoreNoteText(none).starts_with(
+        "папка кэша не найдена (не задана LOCALAPPDATA, и система не назвала папку локальных "
+        "данных)"))
+        << texts::StoreNoteText(none);
+}
+
+TEST(ProgramPath, TheModuleOfTheProcess) {
+    const std::optional<fs::path> program = ProgramPath();
+    ASSERT_TRUE(program.has_value());
+    EXPECT_TRUE(program->is_absolute());
+    EXPECT_EQ(program->filename(), "qx_solver_tests.exe");
+    EXPECT_TRUE(fs::is_regular_file(*program));
+}
+
+// A file read whole; what keeps one from being read, in the errno values' words.
+TEST(InputFile, ReadsAFileAndTellsWhyNot) {
+    const test::TemporaryFolder folder;
+    const fs::path file = folder.Path() / L"партия.qx";
+    std::ofstream(file, std::ios::binary) << "12345";
+    int error = -1;
+    std::vector<std::uint8_t> bytes(16);
+    {
+        const InputFile input(file);
+        ASSERT_EQ(input.OpenError(), 0);
+        const InputFile::Kind kind = input.Inspect();
+        EXPECT_FALSE(kind.Folder);
+        EXPECT_EQ(kind.Size, 5U);
+        EXPECT_EQ(input.Source(error)(bytes), 5);
+        EXPECT_EQ(error, 0);
+        EXPECT_EQ(input.Source(error)(bytes), 0);
+    }
+
+    EXPECT_EQ(InputFile(folder.Path() / "none.qx").OpenError(), ENOENT);
+    EXPECT_EQ(InputFile(folder.Path() / "none" / "a.qx").OpenError(), ENOENT);
+    const InputFile ofFolder(folder.Path());
+    ASSERT_EQ(ofFolder.OpenError(), 0);
+    EXPECT_TRUE(ofFolder.Inspect().Folder);
+    EXPECT_EQ(ofFolder.Source(error)(bytes), -1);
+    EXPECT_EQ(error, EISDIR);
+
+    // Open in another program that shares it with no one.
+    const HANDLE kept = CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(kept, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(texts::SystemReason(InputFile(file).OpenError()), "файл занят");
+    CloseHandle(kept);
+}
+
+} // namespace
+} // namespace qx::solver
