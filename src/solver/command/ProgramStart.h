@@ -12,7 +12,7 @@ namespace qx::solver {
 // The words of the command line after the program's name, from main's `argc` and `argv`: on
 // POSIX systems the bytes as they come; on Windows the UTF-8 of the UTF-16 command line that the
 // system keeps (main's own words are in the code page of the machine, which holds few scripts).
-std::vector<std::string> CommandArguments(int argc, char* argv[]);
+std::vector<std::string> CommandArguments(int argc, char** argv);
 
 // The variable `name` of the environment: its bytes on POSIX systems, its UTF-8 on Windows;
 // nothing for one not set.

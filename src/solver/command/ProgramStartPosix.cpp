@@ -5,7 +5,7 @@
 
 namespace qx::solver {
 
-std::vector<std::string> CommandArguments(int argc, char* argv[]) {
+std::vector<std::string> CommandArguments(int argc, char** argv) {
     return {argv + 1, argv + argc};
 }
 

@@ -8,7 +8,7 @@
 
 namespace qx::solver {
 
-std::vector<std::string> CommandArguments(int /*argc*/, char* /*argv*/[]) {
+std::vector<std::string> CommandArguments(int /*argc*/, char** /*argv*/) {
     int count = 0;
     LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
