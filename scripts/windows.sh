@@ -82,7 +82,7 @@ ls -l "$win64"/qx.exe "$win64"/qx-solve.exe "$win32"/qx.exe "$win32"/qx-solve.ex
 # would still draw on its display.
 "$win64/wine-run.sh" --stop
 display_fd_file="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_fd_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_fd_file" 2>/dev/null &
 xvfb=$!
 stop_everything() {
     "$win64/wine-run.sh" --stop || true

@@ -325,10 +325,15 @@ void WineGame::StartGame(const std::string& program) {
         return found == first;
     })) << "the board did not show";
     board = *found;
-    // The player's first click, on the title bar, gives the window the keyboard.
+    // The player's first click, on the title bar, gives the window the keyboard. Wine may paint
+    // the activated window once more: the game counts as ready when, a moment later, the whole
+    // board shows again, its one empty cell among the tiles.
     ASSERT_EQ(RunProgram({"xdotool", "mousemove", std::to_string(WindowLeft + 60),
                           std::to_string(WindowTop + 8), "click", "1"}),
               0);
+    std::this_thread::sleep_for(Settling);
+    ASSERT_TRUE(WaitFor([&] { return FindBoard(display.Grab()) == board; }))
+        << "the board did not show again after the window was activated";
 }
 
 std::optional<std::pair<int, int>> WineGame::FindBoard(const Screenshot& screen) {
@@ -336,13 +341,28 @@ std::optional<std::pair<int, int>> WineGame::FindBoard(const Screenshot& screen)
         const Rgb c = screen.At(x, y);
         return c == Black || c == Purple;
     };
+    // The window's own outline is dark too: a board is where, inside such edges, every cell
+    // shows the face of a tile or of the empty cell, and one cell is empty.
+    const auto wholeBoardAt = [&](int left, int top) {
+        int empty = 0;
+        for (int row = 0; row < 4; ++row) {
+            for (int col = 0; col < 4; ++col) {
+                const Rgb face = screen.At(left + col * 50 + 3, top + row * 50 + 3);
+                if (face != Teal && face != Purple) {
+                    return false;
+                }
+                empty += face == Purple ? 1 : 0;
+            }
+        }
+        return empty == 1;
+    };
     for (int y = WindowTop; y < WindowTop + 100; ++y) {
         for (int x = WindowLeft; x < WindowLeft + 20; ++x) {
             bool edges = true;
             for (int i = 0; i < 200 && edges; ++i) {
                 edges = boardColour(x + i, y) && boardColour(x, y + i);
             }
-            if (edges) {
+            if (edges && wholeBoardAt(x, y)) {
                 return std::pair{x, y};
             }
         }
