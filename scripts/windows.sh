@@ -10,7 +10,7 @@
 #                                    would (tests/wine, built in the Linux tree build-tests/)
 # Both builds check that the programs need no DLL beyond Windows' own. The 32-bit build cannot
 # run here (the kernel runs no 32-bit Linux programs, which 32-bit Wine needs): it is built and
-# checked, not run. The packages take the 4×4 tables of qx-solve that a Linux build made, the
+# checked, not run; with --test, while the tests run. The packages take the 4×4 tables of qx-solve that a Linux build made, the
 # same bytes on every system: QX_WINDOWS_TABLES, by default build-tests/packaging/tables, which
 # the Linux test tree makes (or finds made by its tests) when it is not given; the solver's tests
 # read the tables that the Linux tests share, build-tests/tests/solver/tables.
@@ -44,6 +44,7 @@ if [ -n "${QX_WINDOWS_TABLES:-}" ]; then
 else
     tables="$QX_TESTS_DIR/packaging/tables"
     qx_configure_tests
+    tests_configured=yes
     cmake --build "$QX_TESTS_DIR" --parallel "$jobs" --target qx-solve-tables
 fi
 
@@ -64,18 +65,25 @@ qx_windows_build() {
 
 win64="$QX_ROOT/build-win64"
 win32="$QX_ROOT/build-win32"
-if [ "$testing" = yes ]; then
-    qx_windows_build "$win64" x86_64 all qx-windows-packages
-else
-    qx_windows_build "$win64" x86_64 qx qx-solve qx-windows-packages
-fi
-# The 32-bit build is only built: its tests could not run.
-qx_windows_build "$win32" i686 qx qx-solve qx-windows-packages
-ls -l "$win64"/qx.exe "$win64"/qx-solve.exe "$win32"/qx.exe "$win32"/qx-solve.exe \
-    "$win64"/packages/*.zip "$win64"/packages/*.exe "$win32"/packages/*.zip \
-    "$win32"/packages/*.exe
+list_programs() {
+    ls -l "$win64"/qx.exe "$win64"/qx-solve.exe "$win32"/qx.exe "$win32"/qx-solve.exe \
+        "$win64"/packages/*.zip "$win64"/packages/*.exe "$win32"/packages/*.zip \
+        "$win32"/packages/*.exe
+}
 
-[ "$testing" = yes ] || exit 0
+# The 32-bit build is only built: its tests could not run.
+if [ "$testing" = no ]; then
+    qx_windows_build "$win64" x86_64 qx qx-solve qx-windows-packages
+    qx_windows_build "$win32" i686 qx qx-solve qx-windows-packages
+    list_programs
+    exit 0
+fi
+qx_windows_build "$win64" x86_64 all qx-windows-packages
+# While the tests run, most of them waiting for Wine and its windows, the 32-bit build is made
+# beside them; what it says comes after theirs.
+win32_log="$(mktemp)"
+qx_windows_build "$win32" i686 qx qx-solve qx-windows-packages >"$win32_log" 2>&1 &
+win32_build=$!
 
 # One virtual display and one Wine prefix (in build-win64/) for every test; Wine's programs are
 # ended, and the display closed, however the tests end. Programs that an earlier run left behind
@@ -88,6 +96,9 @@ stop_everything() {
     "$win64/wine-run.sh" --stop || true
     kill "$xvfb" 2>/dev/null || true
     rm -f "$display_fd_file"
+    # A failed test ends the script before the 32-bit build: that ends first.
+    wait "$win32_build" 2>/dev/null || true
+    rm -f "$win32_log"
 }
 trap stop_everything EXIT
 for _ in $(seq 100); do
@@ -101,6 +112,13 @@ echo "== the core's, the window's and the solver's tests under Wine"
 ctest --test-dir "$win64" --output-on-failure
 
 echo "== the game and the solver under Wine, as a player meets them"
-qx_configure_tests
+[ "${tests_configured:-no}" = yes ] || qx_configure_tests
 cmake --build "$QX_TESTS_DIR" --parallel "$jobs" --target qx_wine_tests
 QX_WINDOWS_BUILD="$win64" ctest --test-dir "$QX_TESTS_DIR" --output-on-failure --label-regex wine
+
+echo "== the 32-bit build"
+built=0
+wait "$win32_build" || built=$?
+cat "$win32_log"
+[ "$built" -eq 0 ] || { echo "windows.sh: the 32-bit build failed" >&2; exit 1; }
+list_programs
