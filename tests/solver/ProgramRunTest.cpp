@@ -32,6 +32,9 @@ using test::Output;
 // are built, small enough that they build in a blink.
 const Cells Far4x3 = {0, 11, 10, 9, 8, 7, 6, 5, 4, 3, 1, 2};
 
+// The width of the terminal a program runs on: the moves are wrapped at it.
+constexpr int TerminalColumns = 80;
+
 // The names of the events of an inotify descriptor that have come, in order; of a blocking
 // descriptor, waits for one.
 std::vector<std::string> EventNames(int descriptor) {
@@ -87,8 +90,10 @@ protected:
     static std::unique_ptr<test::ProgramRun> Start(const std::vector<std::string>& args,
                                                    const fs::path& cache,
                                                    Output output = Output::Pipes,
-                                                   const std::string& input = {}) {
-        return std::make_unique<test::ProgramRun>(QX_SOLVE_PROGRAM, args, cache, output, input);
+                                                   const std::string& input = {},
+                                                   int columns = TerminalColumns) {
+        return std::make_unique<test::ProgramRun>(QX_SOLVE_PROGRAM, args, cache, output, input,
+                                                  columns);
     }
 
 private:
@@ -107,7 +112,7 @@ TEST_F(ProgramRun, OnATerminalTheResultsHaveTheirOwnLines) {
               (std::vector<std::string>{
                   a + ": 1 ход",
                   "9",
-                  "qx-solve: " + none + ": Не удалось открыть файл: нет такого файла",
+                  "qx-solve: " + none + ": не удалось открыть файл: нет такого файла",
                   b + ": 2 хода",
                   "5 6",
               }))
@@ -136,10 +141,10 @@ TEST_F(ProgramRun, ADashIsStandardInput) {
     const auto twice = Start({"-", "-"}, Cache(), Output::Pipes, game);
     EXPECT_EQ(twice->Finish(), 2);
     EXPECT_EQ(twice->Out(), "-: 1 ход\n9\n");
-    EXPECT_EQ(twice->Err(), "qx-solve: -: Файл повреждён или имеет неверный формат: файл пуст\n");
+    EXPECT_EQ(twice->Err(), "qx-solve: -: файл повреждён или имеет неверный формат: файл пуст\n");
     const auto empty = Start({"-"}, Cache());
     EXPECT_EQ(empty->Finish(), 2);
-    EXPECT_EQ(empty->Err(), "qx-solve: -: Файл повреждён или имеет неверный формат: файл пуст\n");
+    EXPECT_EQ(empty->Err(), "qx-solve: -: файл повреждён или имеет неверный формат: файл пуст\n");
 }
 
 // Results that cannot be written say why, in Russian.
@@ -199,7 +204,7 @@ TEST_F(ProgramRun, ARunWaitsForAnotherAndGoesOnWhenTheOtherIsKilled) {
     other.Kill();
     EXPECT_EQ(run->Finish(), 0);
     EXPECT_EQ(test::ScreenLines(run->Out()),
-              test::ScreenLines(test::ShortestAnswer(file, shape, Far4x3)))
+              test::ScreenLines(test::ShortestAnswer(file, shape, Far4x3, TerminalColumns)))
         << run->Out();
 }
 
@@ -214,7 +219,7 @@ TEST_F(ProgramRun, AFirst4x4RunShowsTheFullBuildAfterTheAnswerUntilInterrupted) 
     std::mt19937 random(1616);
     const Cells cells = test::RandomPosition(shape, random);
     const std::string file = Put("a.qx", shape, cells);
-    const std::string answer = test::ShortestAnswer(file, shape, cells);
+    const std::string answer = test::ShortestAnswer(file, shape, cells, TerminalColumns);
     test::SharedHeuristic(*quick);
     struct Case {
         const char* name;
@@ -268,6 +273,52 @@ TEST_F(ProgramRun, ASignalWhileATableIsWrittenLeavesNoTemporaryFile) {
     ::kill(run->Process(), SIGTERM);
     EXPECT_EQ(run->Finish(), 143);
     EXPECT_EQ(TemporaryFilesIn(Tables()), std::vector<std::string>{});
+}
+
+// On a narrow terminal the moves are wrapped at its width, each move whole; into a pipe they
+// stay on one line, as scripts read them.
+TEST_F(ProgramRun, OnANarrowTerminalTheMovesWrapAtItsWidth) {
+    const Shape shape(4, 3);
+    const std::string file = Put("a.qx", shape, Far4x3);
+    for (const int columns : {40, 80}) {
+        const auto run = Start({file}, Cache(), Output::Terminal, {}, columns);
+        EXPECT_EQ(run->Finish(), 0);
+        const std::vector<std::string> lines = test::ScreenLines(run->Out());
+        EXPECT_EQ(lines, test::ScreenLines(test::ShortestAnswer(file, shape, Far4x3,
+                                                                static_cast<std::size_t>(columns))))
+            << run->Out();
+        EXPECT_GT(lines.size(), 2U) << columns;
+    }
+    const auto piped = Start({file}, Cache());
+    EXPECT_EQ(piped->Finish(), 0);
+    EXPECT_EQ(piped->Out(), test::ShortestAnswer(file, shape, Far4x3));
+}
+
+// "-" read from a terminal says on one line what it waits for; the answer comes once the input
+// ends (Ctrl-D).
+TEST_F(ProgramRun, StandardInputFromATerminalSaysWhatItWaitsFor) {
+    const auto text = Start({"--text", "-"}, Cache(), Output::TypedIn);
+    ASSERT_TRUE(text->ReadUntil("qx-solve: -: введите позицию (0 или «.» — пустая клетка), в "
+                                "конце Ctrl-D"))
+        << text->Out();
+    text->Type("1 2 3/4 . 5/7 8 6\n");
+    text->Type("\x04");
+    EXPECT_EQ(text->Finish(), 0);
+    const std::vector<std::string> screen = test::ScreenLines(text->Out());
+    ASSERT_GE(screen.size(), 2U) << text->Out();
+    EXPECT_EQ(std::vector<std::string>(screen.end() - 2, screen.end()),
+              (std::vector<std::string>{"-: 2 хода", "5 6"}))
+        << text->Out();
+
+    const auto game = Start({"-"}, Cache(), Output::TypedIn);
+    ASSERT_TRUE(game->ReadUntil("qx-solve: -: жду сохранённую игру (позицию текстом читает "
+                                "--text), в конце Ctrl-D"))
+        << game->Out();
+    game->Type("\x04");
+    EXPECT_EQ(game->Finish(), 2);
+    EXPECT_NE(game->Out().find("qx-solve: -: файл повреждён или имеет неверный формат: файл пуст"),
+              std::string::npos)
+        << game->Out();
 }
 
 } // namespace

@@ -48,8 +48,8 @@ void ReadAll(int descriptor, std::string& text) {
 } // namespace
 
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& args,
-                       const std::filesystem::path& cache, Output output,
-                       const std::string& input) {
+                       const std::filesystem::path& cache, Output output, const std::string& input,
+                       int columns) {
     int in[2];
     if (::pipe(in) != 0) {
         throw std::runtime_error("no pipe");
@@ -61,13 +61,15 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
     ::close(in[1]);
     // No other environment than its cache folder.
     const bench::CommandLaunch launch(program, args, cache);
-    if (output == Output::Terminal) {
+    if (output == Output::Terminal || output == Output::TypedIn) {
         winsize size{};
         size.ws_row = 24;
-        size.ws_col = 80;
+        size.ws_col = static_cast<unsigned short>(columns);
         FChild = ::forkpty(&FOutChannel, nullptr, nullptr, &size);
         if (FChild == 0) {
-            ::dup2(in[0], STDIN_FILENO);
+            if (output == Output::Terminal) {
+                ::dup2(in[0], STDIN_FILENO);
+            }
             Exec(launch);
         }
         ::close(in[0]);

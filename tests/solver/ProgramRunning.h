@@ -15,18 +15,19 @@ inline constexpr std::chrono::minutes Patience{2};
 // Where a program started by a test writes.
 enum class Output {
     Pipes,    // standard output and standard error each into a pipe
-    Terminal, // both onto one pseudo-terminal of 80 columns
+    Terminal, // both onto one pseudo-terminal (80 columns unless told)
+    TypedIn,  // the same, and standard input from that terminal: what Type() types
     FullDisk, // standard output onto /dev/full, standard error into a pipe
     Closed,   // standard output closed, standard error into a pipe
 };
 
 // A program started with `args`, standard input from `input`, and no other environment than
-// XDG_CACHE_HOME=`cache`, as a user runs it.
+// XDG_CACHE_HOME=`cache`, as a user runs it; on a terminal `columns` wide.
 class ProgramRun {
 public:
     ProgramRun(const std::string& program, const std::vector<std::string>& args,
                const std::filesystem::path& cache, Output output = Output::Pipes,
-               const std::string& input = {});
+               const std::string& input = {}, int columns = 80);
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
     ~ProgramRun();

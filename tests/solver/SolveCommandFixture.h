@@ -93,7 +93,8 @@ protected:
     fs::path Cache() const { return Folder() / "cache"; }
 
     SolveEnvironment Environment() const {
-        return {FCache.Lookup(), FInstalled, FConsole, FAnswering, nullptr};
+        return {FCache.Lookup(), FInstalled,     FConsole,      FAnswering,
+                nullptr,         FOutputColumns, FInputTerminal};
     }
 
     // `out`, when given, takes the place of standard output.
@@ -145,6 +146,8 @@ protected:
     std::optional<fs::path> FInstalled;
     ConsoleSettings FConsole;
     BoardAnswering FAnswering;
+    std::optional<int> FOutputColumns;
+    bool FInputTerminal = false;
 };
 
 // The working folder changed for the life of the object.

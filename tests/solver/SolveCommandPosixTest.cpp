@@ -1,6 +1,7 @@
 // The command in the test's own process, in what only POSIX systems have: a file that its
 // owner's permissions keep from the account, a full disk (/dev/full, a file size limit), names
-// with control characters, the XDG cache folders.
+// with control characters, the XDG cache folders, a named pipe.
+#include "ProgramRunning.h"
 #include "SolveCommandFixture.h"
 #include "TerminalScreen.h"
 #include "base/BoardSizes.h"
@@ -11,10 +12,13 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <future>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace qx::solver {
@@ -33,9 +37,21 @@ TEST_F(SolveCommand, EachFileInOrderWithItsStatus) {
         std::string err;
         bool outToFullDisk = false; // standard output is /dev/full
     };
-    const std::string damaged = "Файл повреждён или имеет неверный формат: ";
+    const std::string damaged = "файл повреждён или имеет неверный формат: ";
     const std::string tooLarge =
         "слишком велика: решаются доски не больше 10×10 и все доски не более чем из 16 клеток\n";
+    // Why, and what the goal is.
+    const std::string goal =
+        " (цель: фишки 1, 2, 3... по строкам, пустая клетка в правом нижнем углу)\n";
+    const std::string unsolvable = "у этой расстановки нет решения: никакими ходами её не "
+                                   "привести к цели — для этого пришлось бы поменять местами две "
+                                   "фишки" +
+                                   goal;
+    const auto unsolvableLine = [&goal](const std::string& line) {
+        return "у этой расстановки нет решения: на доске в " +
+               std::string(line == "строку" ? "одну " : "один ") + line +
+               " фишки не могут обойти друг друга, а стоят не по порядку" + goal;
+    };
     const std::vector<Case> cases = {
         {"solved", {{"a.qx", TwoMoves2x3}}, {"@a.qx"}, 0, "@a.qx: 2 хода\n3 4\n", ""},
         {"already in the goal", {{"a.qx", Goal2x3}}, {"@a.qx"}, 0, "@a.qx: 0 ходов\n\n", ""},
@@ -50,14 +66,14 @@ TEST_F(SolveCommand, EachFileInOrderWithItsStatus) {
          {"@none.qx"},
          1,
          "",
-         "qx-solve: @none.qx: Не удалось открыть файл: нет такого файла\n"},
+         "qx-solve: @none.qx: не удалось открыть файл: нет такого файла\n"},
         {"under a file",
          {{"a.qx", Goal2x3}},
          {"@a.qx/b.qx"},
          1,
          "",
-         "qx-solve: @a.qx/b.qx: Не удалось открыть файл: часть пути не является папкой\n"},
-        {"a folder", {}, {"@"}, 1, "", "qx-solve: @: Не удалось открыть файл: это папка\n"},
+         "qx-solve: @a.qx/b.qx: не удалось открыть файл: часть пути не является папкой\n"},
+        {"a folder", {}, {"@"}, 1, "", "qx-solve: @: не удалось открыть файл: это папка\n"},
         {"empty file",
          {{"a.qx", {}}},
          {"@a.qx"},
@@ -131,22 +147,19 @@ TEST_F(SolveCommand, EachFileInOrderWithItsStatus) {
          {"@a.qx"},
          8,
          "",
-         "qx-solve: @a.qx: у этой расстановки нет решения: никакими ходами её не привести к "
-         "цели\n"},
+         "qx-solve: @a.qx: " + unsolvable},
         {"unsolvable line",
          {{"a.qx", Game(5, 1, {1, 3, 2, 0, 4})}},
          {"@a.qx"},
          8,
          "",
-         "qx-solve: @a.qx: у этой расстановки нет решения: никакими ходами её не привести к "
-         "цели\n"},
+         "qx-solve: @a.qx: " + unsolvableLine("строку")},
         {"unsolvable line of the parity of a solvable arrangement",
          {{"a.qx", Game(1, 5, {0, 1, 3, 4, 2})}},
          {"@a.qx"},
          8,
          "",
-         "qx-solve: @a.qx: у этой расстановки нет решения: никакими ходами её не привести к "
-         "цели\n"},
+         "qx-solve: @a.qx: " + unsolvableLine("столбец")},
         {"too large",
          {{"a.qx", Game(11, 10, InOrder(110))}},
          {"@a.qx"},
@@ -161,24 +174,24 @@ TEST_F(SolveCommand, EachFileInOrderWithItsStatus) {
          {"@a.qx", "@none.qx", "@b.qx", "@c.qx", "@d.qx"},
          1 | 2 | 8,
          "@a.qx: 2 хода\n3 4\n@d.qx: 0 ходов\n\n",
-         "qx-solve: @none.qx: Не удалось открыть файл: нет такого файла\n"
+         "qx-solve: @none.qx: не удалось открыть файл: нет такого файла\n"
          "qx-solve: @b.qx: " +
              damaged +
              "ширина значений 9, а должна быть от 1 до 4\n"
-             "qx-solve: @c.qx: у этой расстановки нет решения: никакими ходами её не привести к "
-             "цели\n"},
+             "qx-solve: @c.qx: " +
+             unsolvable},
         {"an empty name: a file that cannot be opened",
          {},
          {""},
          1,
          "",
-         "qx-solve: : Не удалось открыть файл: нет такого файла\n"},
+         "qx-solve: : не удалось открыть файл: нет такого файла\n"},
         {"names with control characters, escaped",
          {{"new\nline.qx", Goal2x3}},
          {"@nosuch\x1b[2J.qx", "@new\nline.qx"},
          1,
          "@new\\nline.qx: 0 ходов\n\n",
-         "qx-solve: @nosuch\\033[2J.qx: Не удалось открыть файл: нет такого файла\n"},
+         "qx-solve: @nosuch\\033[2J.qx: не удалось открыть файл: нет такого файла\n"},
         {"an unknown option with a control character, escaped",
          {},
          {"--fast\a"},
@@ -190,7 +203,7 @@ TEST_F(SolveCommand, EachFileInOrderWithItsStatus) {
          {"--", "-a.qx", "-h"},
          1,
          "-a.qx: 0 ходов\n\n",
-         "qx-solve: -h: Не удалось открыть файл: нет такого файла\n"},
+         "qx-solve: -h: не удалось открыть файл: нет такого файла\n"},
         {"no file",
          {},
          {},
@@ -287,7 +300,7 @@ TEST_F(SolveCommand, AFileWithoutPermissionSaysSo) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(told, "qx-solve: " + file + ": Не удалось открыть файл: нет прав доступа\n");
+    EXPECT_EQ(told, "qx-solve: " + file + ": не удалось открыть файл: нет прав доступа\n");
 }
 
 // A cache folder that cannot serve gives one note that names it, however many tables and board
@@ -401,6 +414,51 @@ TEST_F(SolveCommand, CacheFolderFromXdgCacheHomeElseHome) {
     EXPECT_EQ(Solve({file}).Status, 0);
     EXPECT_TRUE(fs::is_regular_file(Folder() / "xdg" / "qx" / Table2x3));
     EXPECT_FALSE(fs::exists(Folder() / "home2"));
+}
+
+// A board too large to be answered is refused by its header alone: not a cell is read. Here
+// the file is a pipe that gives its header and then nothing, never ending until the test is
+// over: a reader that waited for the cells would wait until it is.
+TEST_F(SolveCommand, AHeaderOfABoardTooLargeIsRefusedBeforeItsCellsAreRead) {
+    struct Case {
+        std::vector<std::int64_t> header;
+        int status;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{20000, 20000, 0},
+         16,
+         "доска 20000×20000 " + std::string("слишком велика: решаются доски "
+                                            "не больше 10×10 и все доски не "
+                                            "более чем из 16 клеток\n")},
+        {{11, 10, 0},
+         16,
+         "доска 11×10 слишком велика: решаются доски не больше 10×10 и все доски "
+         "не более чем из 16 клеток\n"},
+        {{50000, 50000, 0},
+         2,
+         "файл повреждён или имеет неверный формат: доска 50000×50000 "
+         "слишком велика, чтобы её хранить\n"},
+    };
+    const fs::path pipe = Folder() / "pipe.qx";
+    for (const Case& c : cases) {
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        std::promise<void> done;
+        std::thread writer([&pipe, &c, over = done.get_future()] {
+            const Bytes header = qx::test::File(4, c.header);
+            std::ofstream out(pipe, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(header.data()),
+                      static_cast<std::streamsize>(header.size()));
+            out.flush();
+            over.wait_for(test::Patience);
+        });
+        const Outcome run = Solve({pipe.string()});
+        done.set_value();
+        writer.join();
+        fs::remove(pipe);
+        EXPECT_EQ(run.Status, c.status) << c.err;
+        EXPECT_EQ(run.Err, "qx-solve: " + pipe.string() + ": " + c.err);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "SolverTestSupport.h"
 
 #include "Plural.h"
+#include "base/MoveNotation.h"
 #include "base/WorkerPool.h"
 #include "search/IterativeDeepening.h"
 #include "storage/TableStore.h"
@@ -240,14 +241,19 @@ std::string PutGame(const std::filesystem::path& path, const Shape& shape, const
     return PutValues(path, values);
 }
 
-std::string ShortestAnswer(const std::string& file, const Shape& shape, const Cells& cells) {
+std::string ShortestAnswer(const std::string& file, const Shape& shape, const Cells& cells,
+                           std::size_t width) {
     const Solution solution = SolveOptimally(SharedHeuristic(shape), cells);
     std::string text =
         file + ": " + MovesText(static_cast<std::int64_t>(solution.Tiles.size())) + "\n";
-    for (std::size_t i = 0; i < solution.Tiles.size(); ++i) {
-        text += (i == 0 ? "" : " ") + std::to_string(solution.Tiles[i]);
+    std::vector<std::string> words;
+    for (const auto tile : solution.Tiles) {
+        words.push_back(std::to_string(tile));
     }
-    return text + "\n";
+    for (const std::string& line : WrapWords(words, width)) {
+        text += line + "\n";
+    }
+    return solution.Tiles.empty() ? text + "\n" : text;
 }
 
 std::vector<std::uint8_t> FileBytes(const std::filesystem::path& file) {

@@ -63,8 +63,10 @@ std::string PutValues(const std::filesystem::path& path, const std::vector<std::
 std::string PutGame(const std::filesystem::path& path, const Shape& shape, const Cells& cells);
 
 // The two lines qx-solve prints for that game saved as `file`: its shortest solution, worked out
-// here over the shared tables.
-std::string ShortestAnswer(const std::string& file, const Shape& shape, const Cells& cells);
+// here over the shared tables; the moves wrapped at `width`, as on a terminal that wide (0: on
+// one line).
+std::string ShortestAnswer(const std::string& file, const Shape& shape, const Cells& cells,
+                           std::size_t width = 0);
 
 // The bytes of `file`.
 std::vector<std::uint8_t> FileBytes(const std::filesystem::path& file);

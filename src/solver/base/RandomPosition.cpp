@@ -10,9 +10,7 @@
 
 namespace qx::solver {
 
-namespace {
-
-std::size_t Below(std::size_t bound, std::mt19937_64& engine) {
+std::size_t UniformBelow(std::size_t bound, std::mt19937_64& engine) {
     const std::uint64_t count = bound;
     const std::uint64_t rejected = (0 - count) % count; // 2^64 mod count
     while (true) {
@@ -23,8 +21,6 @@ std::size_t Below(std::size_t bound, std::mt19937_64& engine) {
     }
 }
 
-} // namespace
-
 std::vector<std::int32_t> RandomPosition(int cols, int rows, std::mt19937_64& engine) {
     if (cols < 1 || rows < 1 || cols > MaxGridSide || rows > MaxGridSide) {
         throw std::invalid_argument("a board outside the sizes answered");
@@ -34,12 +30,12 @@ std::vector<std::int32_t> RandomPosition(int cols, int rows, std::mt19937_64& en
     std::iota(cells.begin(), cells.end() - 1, 1);
     cells.back() = 0;
     if (cols == 1 || rows == 1) {
-        std::rotate(cells.begin() + static_cast<std::ptrdiff_t>(Below(count, engine)),
+        std::rotate(cells.begin() + static_cast<std::ptrdiff_t>(UniformBelow(count, engine)),
                     cells.end() - 1, cells.end());
         return cells;
     }
     for (std::size_t i = count - 1; i > 0; --i) {
-        std::swap(cells[i], cells[Below(i + 1, engine)]);
+        std::swap(cells[i], cells[UniformBelow(i + 1, engine)]);
     }
     if (!IsSolvable(cols, rows, cells)) {
         auto first =

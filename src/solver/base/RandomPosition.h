@@ -21,6 +21,9 @@ namespace qx::solver {
 //    cannot reach the goal, the first two tiles exchanged, which turns each position that
 //    cannot into one that can and no two into the same one.
 std::vector<std::int32_t> RandomPosition(int cols, int rows, std::mt19937_64& engine);
+
+// A number below `bound` (at least 1), every one equally likely, drawn as above.
+std::size_t UniformBelow(std::size_t bound, std::mt19937_64& engine);
 std::vector<std::int32_t> RandomPosition(int cols, int rows, std::uint64_t seed);
 
 } // namespace qx::solver

@@ -14,6 +14,7 @@ enum class AnswerStage {
     SearchingShorter, // the searches for a shorter one than StageMoves moves
     InStages,         // the solution put together in stages
     Shortening,       // its pieces shortened, now StageMoves moves long
+    Walking,          // a walk to a position so many moves from the goal, now StageMoves away
 };
 
 struct SearchStatus {

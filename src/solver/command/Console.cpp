@@ -79,8 +79,12 @@ void Console::ErrorLines(std::string_view lines) {
 }
 
 void Console::BeginFile(const std::string& file) {
+    BeginPosition(PrintableName(file));
+}
+
+void Console::BeginPosition(std::string printableName) {
     const std::lock_guard lock(FMutex);
-    FFile = PrintableName(file);
+    FFile = std::move(printableName);
     FSearchStart = Now();
 }
 

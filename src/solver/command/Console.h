@@ -44,6 +44,8 @@ public:
 
     // The file being solved from now on (its name as given: the line prints it escaped).
     void BeginFile(const std::string& file);
+    // The position being solved from now on, by its name as printed (PositionNameText).
+    void BeginPosition(std::string printableName);
     // The file is done: its line goes.
     void EndFile();
     // What the search of the current file is doing: the stage of a short answer when it has

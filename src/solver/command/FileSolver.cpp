@@ -1,99 +1,57 @@
 #include "command/FileSolver.h"
 
-#include "SavedGame.h"
-#include "base/FileName.h"
-#include "base/InputFile.h"
-#include "command/AnswerOutput.h"
 #include "command/Program.h"
 #include "command/Texts.h"
-
-#include <cerrno>
-#include <optional>
-#include <string_view>
-#include <vector>
 
 namespace qx::solver {
 
 namespace {
 
-FileOutcome Failure(int status, std::string message) {
+FileOutcome Failure(const InputPosition& position, int status, const std::string& message,
+                    const OutputStyle& style) {
     FileOutcome outcome;
     outcome.Status = status;
-    outcome.Message = std::move(message);
+    if (style.Json) {
+        outcome.Answer = FailureJson(position, status, message) + "\n";
+    }
+    outcome.Message = texts::PositionNameText(position.Name) + ": " + message;
     return outcome;
 }
 
-// The name that stands for standard input.
-constexpr std::string_view StandardInput = "-";
-
-struct FileBytes {
-    std::optional<std::vector<std::uint8_t>> Bytes;
-    std::string Problem; // why there are none
-};
-
-FileBytes ReadFile(const std::string& file) {
-    FileBytes read;
-    const InputFile input =
-        file == StandardInput ? InputFile::StandardInput() : InputFile(PathOfName(file));
-    if (input.OpenError() != 0) {
-        read.Problem = texts::CannotOpenFile(input.OpenError());
-        return read;
+FileOutcome Solve(const InputPosition& position, const SolveContext& context,
+                  const BoardAnswering& answering, const OutputStyle& style) {
+    if (position.Status != 0) {
+        return Failure(position, position.Status, position.Problem, style);
     }
-    const InputFile::Kind kind = input.Inspect();
-    if (kind.Error != 0) {
-        read.Problem = texts::CannotReadFile(kind.Error);
-        return read;
-    }
-    if (kind.Folder) {
-        read.Problem = texts::CannotOpenFile(EISDIR);
-        return read;
-    }
-    int readError = 0;
-    read.Bytes = ReadSavedGameBytes(input.Source(readError), kind.Size);
-    if (!read.Bytes) {
-        read.Problem = texts::CannotReadFile(readError);
-    }
-    return read;
-}
-
-FileOutcome Solve(const std::string& file, const SolveContext& context,
-                  const BoardAnswering& answering) {
-    FileBytes read = ReadFile(file);
-    if (!read.Bytes) {
-        return Failure(StatusCannotOpen, read.Problem);
-    }
-    const SavedGameDecoding decoding = DecodeSavedGame(*read.Bytes);
-    if (decoding.Fault != SavedGameFault::None) {
-        return Failure(StatusDamaged, texts::DamagedGame(*read.Bytes));
-    }
-    read.Bytes.reset();
-    const SavedGame& game = decoding.Game;
-    const SolvedBoard solved = SolveBoard(game.Cols, game.Rows, game.Cells, context, {}, answering);
+    const auto [cols, rows] = std::pair(position.Cols, position.Rows);
+    const SolvedBoard solved = SolveBoard(cols, rows, position.Cells, context, {}, answering);
     switch (solved.Outcome) {
     case SolvedBoard::Verdict::NotABoard:
-        return Failure(StatusNotABoard, texts::ArrangementProblems(solved.Faults, game.Cols));
+        return Failure(position, StatusNotABoard, texts::ArrangementProblems(solved.Faults, cols),
+                       style);
     case SolvedBoard::Verdict::Unsolvable:
-        return Failure(StatusUnsolvable, texts::Unsolvable());
+        return Failure(position, StatusUnsolvable, texts::Unsolvable(cols, rows), style);
     case SolvedBoard::Verdict::TooLarge:
-        return Failure(StatusTooLarge, texts::TooLarge(game.Cols, game.Rows));
+        return Failure(position, StatusTooLarge, texts::TooLarge(cols, rows), style);
     case SolvedBoard::Verdict::WrongAnswer:
-        return Failure(StatusInternal, texts::WrongAnswer(solved.Found, solved.Replayed));
+        return Failure(position, StatusInternal, texts::WrongAnswer(solved.Found, solved.Replayed),
+                       style);
     case SolvedBoard::Verdict::Answered:
         break;
     }
     FileOutcome outcome;
-    outcome.Answer = AnswerLines(file, solved.Found);
+    outcome.Answer = AnswerLines(position, solved.Found, style);
     return outcome;
 }
 
 } // namespace
 
-FileOutcome SolveFile(const std::string& file, const SolveContext& context,
-                      const BoardAnswering& answering) {
+FileOutcome SolvePosition(const InputPosition& position, const SolveContext& context,
+                          const BoardAnswering& answering, const OutputStyle& style) {
     try {
-        return Solve(file, context, answering);
+        return Solve(position, context, answering, style);
     } catch (const std::exception& error) {
-        return Failure(StatusInternal, texts::FailureReason(error));
+        return Failure(position, StatusInternal, texts::FailureReason(error), style);
     }
 }
 

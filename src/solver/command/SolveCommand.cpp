@@ -3,16 +3,58 @@
 #include "base/StopRequest.h"
 #include "base/WorkerPool.h"
 #include "command/CommandLine.h"
-#include "command/PrintableName.h"
+#include "command/CommandSession.h"
+#include "command/FileSolver.h"
+#include "command/InputReading.h"
+#include "command/MoveCheck.h"
+#include "command/NewPosition.h"
 #include "command/SignalWatch.h"
 #include "command/Texts.h"
 #include "storage/TableFileWriting.h"
 #include "storage/TableStore.h"
 
-#include <exception>
 #include <string>
 
 namespace qx::solver {
+
+namespace {
+
+// Solves every position the inputs named hold, one after another, in order.
+int SolveInputs(const CommandSession& session) {
+    const OutputStyle style = session.Style();
+    int status = StatusSolved;
+    int typed = 0;
+    bool written = true;
+    for (const CommandLine::Input& input : session.Line.Inputs) {
+        typed += input.Typed ? 1 : 0;
+        session.HintBeforeReading(input);
+        ReadInput(input, typed, session.Line.AsText, [&](const InputPosition& position) {
+            // Once the answers cannot be written, the rest would be solved for nobody.
+            if (!written) {
+                return;
+            }
+            session.Out.BeginPosition(texts::PositionNameText(position.Name));
+            const FileOutcome outcome =
+                SolvePosition(position, session.Context, session.Answering, style);
+            session.Out.EndFile();
+            status |= outcome.Status;
+            if (!outcome.Message.empty()) {
+                session.Out.Message(outcome.Message);
+            }
+            if (!outcome.Answer.empty() && !session.Out.Result(outcome.Answer)) {
+                written = false;
+                return;
+            }
+            session.BuildForLater();
+        });
+        if (!written) {
+            return status | StatusInternal;
+        }
+    }
+    return status;
+}
+
+} // namespace
 
 int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                     const SolveEnvironment& environment) {
@@ -24,11 +66,11 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
     case CommandLine::Action::Version:
         return console.Result(texts::Version()) ? StatusSolved : StatusInternal;
     case CommandLine::Action::Usage:
-        console.ErrorLines(texts::Usage(line.Problem == CommandLine::Fault::UnknownOption
-                                            ? texts::UnknownOption(line.Option)
-                                            : texts::NoFile()));
+        console.ErrorLines(texts::Usage(texts::CommandLineProblem(line)));
         return StatusUsage;
     case CommandLine::Action::Solve:
+    case CommandLine::Action::Check:
+    case CommandLine::Action::New:
         break;
     }
 
@@ -54,28 +96,21 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
         StopToken(stop)};
     const BoardAnswering& answering =
         environment.Answering ? environment.Answering : BoardAnswering(AnswerBoard);
-    int status = StatusSolved;
-    for (const std::string& file : line.Files) {
-        console.BeginFile(file);
-        const FileOutcome outcome = SolveFile(file, context, answering);
-        console.EndFile();
-        status |= outcome.Status;
-        if (!outcome.Message.empty()) {
-            console.Message(PrintableName(file) + ": " + outcome.Message);
-        }
-        // Once the answers cannot be written, the rest would be solved for nobody.
-        if (!outcome.Answer.empty() && !console.Result(outcome.Answer)) {
-            return status | StatusInternal;
-        }
-        // The answer is out: the tables that a quicker set stood in for are built now, for
-        // the files after this one and for the next runs. The answers do not depend on them.
-        try {
-            tables.BuildWanted();
-        } catch (const std::exception& error) {
-            console.Message(texts::CannotBuildForLater(error));
-        }
+    const CommandSession session{line,
+                                 console,
+                                 context,
+                                 answering,
+                                 tables,
+                                 environment.OutputColumns,
+                                 environment.InputTerminal};
+    switch (line.Wanted) {
+    case CommandLine::Action::Check:
+        return CheckMoves(session);
+    case CommandLine::Action::New:
+        return MakeNewPosition(session);
+    default:
+        return SolveInputs(session);
     }
-    return status;
 }
 
 } // namespace qx::solver

@@ -23,11 +23,14 @@ struct SolveEnvironment {
     ConsoleSettings Console;
     BoardAnswering Answering;       // empty: AnswerBoard
     SignalWatch* Signals = nullptr; // told how to clean up on a signal, when given
+    // Standard output's width when it is a terminal, where the moves are wrapped at it.
+    std::optional<int> OutputColumns;
+    bool InputTerminal = false; // standard input is a terminal: "-" says what it waits for
 };
 
-// qx-solve with `args` (the command line without the program name): solves the saved games
+// qx-solve with `args` (the command line without the program name): solves the positions
 // named one after another, in order, prints each answer to `out` as soon as it is found and
-// every problem to `err`, and returns the exit status.
+// every problem to `err`, and returns the exit status; or checks moves, or makes a position.
 int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
                     const SolveEnvironment& environment);
 

@@ -1,4 +1,4 @@
-// Whether standard error is a terminal, and how wide it is.
+// Which of the standard streams are terminals, and how wide.
 #pragma once
 
 #include <optional>
@@ -6,10 +6,14 @@
 namespace qx::solver {
 
 struct ErrorTerminal {
-    bool Terminal = false;      // standard error goes to a terminal
+    bool Terminal = false;      // the stream goes to a terminal
     std::optional<int> Columns; // its width, when the terminal tells it
 };
 
 ErrorTerminal StandardErrorTerminal();
+// Standard output: where the answers go, wrapped at the width on a terminal.
+ErrorTerminal StandardOutputTerminal();
+// Whether standard input is read from a terminal: someone is to type what "-" reads.
+bool StandardInputIsTerminal();
 
 } // namespace qx::solver

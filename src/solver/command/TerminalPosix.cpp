@@ -1,4 +1,5 @@
-// Standard error's terminal on POSIX systems: isatty, and the window size the terminal keeps.
+// The standard streams' terminals on POSIX systems: isatty, and the window size the terminal
+// keeps.
 #include "command/Terminal.h"
 
 #include <sys/ioctl.h>
@@ -6,14 +7,30 @@
 
 namespace qx::solver {
 
-ErrorTerminal StandardErrorTerminal() {
+namespace {
+
+ErrorTerminal TerminalOf(int descriptor) {
     ErrorTerminal terminal;
-    terminal.Terminal = ::isatty(STDERR_FILENO) != 0;
+    terminal.Terminal = ::isatty(descriptor) != 0;
     winsize size{};
-    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+    if (::ioctl(descriptor, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
         terminal.Columns = size.ws_col;
     }
     return terminal;
+}
+
+} // namespace
+
+ErrorTerminal StandardErrorTerminal() {
+    return TerminalOf(STDERR_FILENO);
+}
+
+ErrorTerminal StandardOutputTerminal() {
+    return TerminalOf(STDOUT_FILENO);
+}
+
+bool StandardInputIsTerminal() {
+    return ::isatty(STDIN_FILENO) != 0;
 }
 
 } // namespace qx::solver

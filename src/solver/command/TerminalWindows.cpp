@@ -1,23 +1,44 @@
-// Standard error's terminal on Windows: a console, and the width of its window.
+// The standard streams' terminals on Windows: a console, and the width of its window. A stream
+// is a console's when the console tells its mode: _isatty would take the NUL device for one.
 #include "command/Terminal.h"
 
 #include <windows.h>
 
 namespace qx::solver {
 
-ErrorTerminal StandardErrorTerminal() {
-    ErrorTerminal terminal;
-    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+namespace {
+
+bool IsConsole(HANDLE stream) {
     DWORD mode = 0;
-    terminal.Terminal = GetConsoleMode(error, &mode) != FALSE;
+    return GetConsoleMode(stream, &mode) != FALSE;
+}
+
+ErrorTerminal TerminalOf(DWORD stream) {
+    ErrorTerminal terminal;
+    const HANDLE handle = GetStdHandle(stream);
+    terminal.Terminal = IsConsole(handle);
     CONSOLE_SCREEN_BUFFER_INFO screen{};
-    if (terminal.Terminal && GetConsoleScreenBufferInfo(error, &screen) != FALSE) {
+    if (terminal.Terminal && GetConsoleScreenBufferInfo(handle, &screen) != FALSE) {
         const int columns = screen.srWindow.Right - screen.srWindow.Left + 1;
         if (columns > 0) {
             terminal.Columns = columns;
         }
     }
     return terminal;
+}
+
+} // namespace
+
+ErrorTerminal StandardErrorTerminal() {
+    return TerminalOf(STD_ERROR_HANDLE);
+}
+
+ErrorTerminal StandardOutputTerminal() {
+    return TerminalOf(STD_OUTPUT_HANDLE);
+}
+
+bool StandardInputIsTerminal() {
+    return IsConsole(GetStdHandle(STD_INPUT_HANDLE));
 }
 
 } // namespace qx::solver

@@ -2,7 +2,11 @@
 #pragma once
 
 #include "base/Answer.h"
+#include "base/MoveNotation.h"
+#include "base/PositionText.h"
 #include "base/SearchStatus.h"
+#include "command/CommandLine.h"
+#include "command/PositionName.h"
 #include "solve/BoardCheck.h"
 #include "solve/Replay.h"
 #include "storage/StoreNote.h"
@@ -12,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,20 +30,62 @@ std::string SystemReason(int error);
 // internal error with the exception's own text.
 std::string FailureReason(const std::exception& error);
 
-// The problems of a file of a saved game: "Не удалось открыть файл: нет такого файла".
+// How a position's answer and messages name it: "game.qx", "set.txt:12", "позиция 2".
+std::string PositionNameText(const PositionName& name);
+
+// The problems of a file of a saved game: "не удалось открыть файл: нет такого файла".
 std::string CannotOpenFile(int error);
 std::string CannotReadFile(int error);
-// What is wrong with `bytes`, which the saved game's decoder refused.
+// What is wrong with `bytes`, which the saved game's decoder refused; for bytes that begin as
+// a position written as text does, with a word on --text.
 std::string DamagedGame(std::span<const std::uint8_t> bytes);
+// What is wrong with the position written in `text` (a whole text, or the line `perLine` names
+// already) that ReadPosition refused as `typed`.
+std::string PositionTextProblem(const TypedPosition& typed, std::string_view text, bool perLine);
+std::string PositionTextTooLong(std::uint64_t limit);
 // What keeps the cells of a board of `cols` columns from being a board; empty when nothing does.
 std::string ArrangementProblems(const ArrangementFaults& faults, int cols);
-std::string Unsolvable();
+// Why an arrangement on a board of `cols` x `rows` cannot reach the goal, and what the goal is.
+std::string Unsolvable(int cols, int rows);
 std::string TooLarge(int cols, int rows);
 // Why `answer`, found for a board, is not given: its replay on the game's board went `replay`.
 std::string WrongAnswer(const Answer& answer, const Replay& replay);
 
 // The first line of an answer after the file's name: "118 ходов (не кратчайшее; не меньше 104)".
 std::string AnswerHeadline(const Answer& answer);
+// The line over the board after move `number` (from 1), written `move`: "ход 3: 12".
+std::string MoveCaption(int number, std::string_view move);
+
+// What --check finds of the `count` moves given (after the position's name).
+// Move `number` (from 1), written `move`, cannot be made: `why`.
+std::string IllegalMove(std::size_t number, std::size_t count, std::string_view move,
+                        const std::string& why);
+// Why a move cannot be made: no tile on the side of the empty cell that `direction` slides a
+// tile from; the tile `tile` not next to the empty cell; or not on the board at all.
+std::string NoTileToSlide(Direction direction);
+std::string TileNotNextToEmptyCell(int tile);
+std::string TileNotOnBoard(int tile);
+std::string MovesMissTheGoal(std::size_t count);
+// Moves that reach the goal, `shortest` being the length of a shortest solution.
+std::string MovesSolve(std::size_t count, int shortest);
+// Moves that reach the goal on a board whose shortest solution is not known: no solution has
+// fewer than `bound` moves, and the solver found one of `found`.
+std::string MovesSolveBeyondBound(std::size_t count, int bound, std::size_t found);
+// What --check says of a move list it cannot read.
+std::string MovesNotRead(const ParsedMoves& parsed, std::span<const std::string> arguments);
+std::string CheckNeedsOnePosition();
+
+// What --new says: the file written, its size, the distance asked for, and the seed that makes it
+// again: "доска 4×4, 30 ходов до цели, --seed 1234".
+std::string NewPositionMade(int cols, int rows, std::optional<int> distance, std::uint64_t seed);
+std::string DistanceTooFar(int cols, int rows, int distance, int farthest);
+std::string DistanceOnlyForShortest(int cols, int rows);
+std::string DistanceNotFound(int distance, int solved);
+std::string SavedGameNotForTerminal();
+std::string CannotWriteFile(int error);
+
+// The hint on standard error when "-" is read from a terminal, for a saved game or for text.
+std::string TypeOnTerminal(bool text);
 
 // Why a table file was not used: "файл обрезан"...; empty for TableFileFault::None.
 std::string TableFault(TableFileFault fault);
@@ -61,6 +108,8 @@ std::string Version();
 // The first line for standard error when the command line is not understood.
 std::string UnknownOption(std::string_view option);
 std::string NoFile();
+// What is wrong with `line`, whose action is Usage.
+std::string CommandLineProblem(const CommandLine& line);
 // The lines for standard error when it is not understood, `problem` first.
 std::string Usage(const std::string& problem);
 

@@ -1,4 +1,4 @@
-// qx-solve: solves the saved games named on its command line.
+// qx-solve: solves the saved games and positions named on its command line.
 #include "command/InstalledTables.h"
 #include "command/Program.h"
 #include "command/ProgramPath.h"
@@ -31,6 +31,12 @@ int main(int argc, char* argv[]) {
     if (terminal.Columns) {
         environment.Console.Columns = *terminal.Columns;
     }
+    if (const qx::solver::ErrorTerminal output = qx::solver::StandardOutputTerminal();
+        output.Terminal) {
+        constexpr int UsualColumns = 80;
+        environment.OutputColumns = output.Columns.value_or(UsualColumns);
+    }
+    environment.InputTerminal = qx::solver::StandardInputIsTerminal();
     environment.Signals = &signals;
     try {
         return qx::solver::RunSolveCommand(args, std::cout, std::cerr, environment);

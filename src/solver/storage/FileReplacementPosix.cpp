@@ -1,4 +1,4 @@
-// File replacement on POSIX systems: a temporary file by mkstemp, renamed into place.
+// File replacement on POSIX systems: a temporary file of a name of its own, renamed into place.
 #include "storage/FileReplacement.h"
 
 #include <algorithm>
@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
+#include <random>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -24,19 +26,38 @@ public:
     }
 
     // Makes a temporary file for `name` in `folder`: its descriptor, and its path in `path`;
-    // -1 with errno set when that fails.
+    // -1 with errno set when that fails. Unlike mkstemp's, which only its owner may read, the
+    // file may be read by all whom the umask lets read it (0644 under the usual 022), as its lock
+    // file may: a cache that a group shares is read by every member of the group.
     int Make(const std::filesystem::path& folder, const std::string& name, std::string& path) {
-        path = (folder / ("." + name + "." + std::string(UniqueLetterCount, 'X'))).string();
+        static constexpr std::string_view Letters =
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        constexpr int Attempts = 100;
         const std::lock_guard lock(FMutex);
         if (FClosed) {
             errno = EINTR;
             return -1;
         }
-        const int descriptor = ::mkstemp(path.data());
-        if (descriptor >= 0) {
-            FPaths.push_back(path);
+        std::uniform_int_distribution<std::size_t> letter(0, Letters.size() - 1);
+        for (int attempt = 0; attempt < Attempts; ++attempt) {
+            std::string unique(UniqueLetterCount, ' ');
+            std::generate(unique.begin(), unique.end(), [&] { return Letters[letter(FRandom)]; });
+            std::string file = ".";
+            file += name;
+            file += '.';
+            file += unique;
+            path = (folder / file).string();
+            const int descriptor =
+                ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (descriptor >= 0) {
+                FPaths.push_back(path);
+                return descriptor;
+            }
+            if (errno != EEXIST) {
+                return -1;
+            }
         }
-        return descriptor;
+        return -1;
     }
 
     // Renames the temporary file `path`, written whole, to `target`: 0, or the errno value of
@@ -68,6 +89,7 @@ private:
     std::mutex FMutex; // guards everything below
     std::vector<std::string> FPaths;
     bool FClosed = false;
+    std::mt19937_64 FRandom{std::random_device{}()};
 };
 
 bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
