@@ -16,4 +16,9 @@ int ErrnoOfWindowsError(unsigned long code);
 // ErrnoOfWindowsError of the calling thread's last error.
 int LastWindowsError();
 
+// The reason of the calling thread's last failed call to the system, as an errno value on every
+// system: for a failure reported by a plain false (the game's file writer), whose reason the
+// system keeps, in errno or in GetLastError().
+int LastSystemError();
+
 } // namespace qx::solver

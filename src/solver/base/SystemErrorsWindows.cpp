@@ -96,4 +96,8 @@ int LastWindowsError() {
     return ErrnoOfWindowsError(GetLastError());
 }
 
+int LastSystemError() {
+    return LastWindowsError();
+}
+
 } // namespace qx::solver
