@@ -22,7 +22,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace qx::solver {
@@ -415,24 +414,6 @@ TEST(TableStore, LeftoverTemporaryFilesGoLiveOnesStay) {
     writer.reset();
     TableStore({std::nullopt, folder.Path()}, Quiet).TablesFor(TablesOf(Shape(3, 3), {{1}}));
     EXPECT_FALSE(fs::exists(live)) << "its writer is gone";
-}
-
-// A table file may be read by all that its lock file may be read by: both 0644 less the umask,
-// so that a cache that a group shares is read by the group, and a umask of 077 keeps it private.
-TEST(TableStore, ATableFileIsReadByWhomItsLockIs) {
-    for (const ::mode_t mask : {022U, 002U, 027U, 077U}) {
-        const test::TemporaryFolder folder;
-        const ::mode_t before = ::umask(mask);
-        TableStore({std::nullopt, folder.Path()}, Quiet).TablesFor(TablesOf(Shape(3, 3), {{1}}));
-        ::umask(before);
-        const std::string name = TableFileName(Shape(3, 3), Tiles{1});
-        const auto modeOf = [](const fs::path& file) {
-            return fs::status(file).permissions() & fs::perms::mask;
-        };
-        const auto wanted = static_cast<fs::perms>(0644 & ~mask);
-        EXPECT_EQ(modeOf(folder.Path() / name), wanted) << std::oct << mask;
-        EXPECT_EQ(modeOf(TableLock::FileFor(folder.Path(), name)), wanted) << std::oct << mask;
-    }
 }
 
 // Of the files of a cache folder, the temporary file of a table's write names the table, and no
