@@ -109,6 +109,15 @@ TEST(CacheFolder, LocalAppDataElseTheSystemsOwnFolder) {
         << texts::StoreNoteText(none);
 }
 
+// A console's typed input ends at a line that begins with Ctrl-Z: the prompt for "-" names
+// those keys, not Linux's.
+TEST(Terminal, ThePromptForTypedInputNamesTheConsolesKeys) {
+    EXPECT_EQ(texts::TypeOnTerminal(true),
+              "-: введите позицию (0 или «.» — пустая клетка), в конце Ctrl-Z и Enter");
+    EXPECT_EQ(texts::TypeOnTerminal(false),
+              "-: жду сохранённую игру (позицию текстом читает --text), в конце Ctrl-Z и Enter");
+}
+
 TEST(ProgramPath, TheModuleOfTheProcess) {
     const std::optional<fs::path> program = ProgramPath();
     ASSERT_TRUE(program.has_value());

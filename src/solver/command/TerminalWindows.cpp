@@ -41,4 +41,9 @@ bool StandardInputIsTerminal() {
     return IsConsole(GetStdHandle(STD_INPUT_HANDLE));
 }
 
+// A console's input ends at a line that begins with Ctrl-Z: ReadFile then reads nothing.
+std::string_view EndOfInputKeys() {
+    return "Ctrl-Z и Enter";
+}
+
 } // namespace qx::solver

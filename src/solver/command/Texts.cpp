@@ -10,6 +10,7 @@
 #include "command/PrintableName.h"
 #include "command/Program.h"
 #include "command/SolverVersion.h"
+#include "command/Terminal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -570,8 +571,9 @@ std::string CannotWriteFile(int error) {
 }
 
 std::string TypeOnTerminal(bool text) {
-    return text ? "-: введите позицию (0 или «.» — пустая клетка), в конце Ctrl-D"
-                : "-: жду сохранённую игру (позицию текстом читает --text), в конце Ctrl-D";
+    return std::string(text ? "-: введите позицию (0 или «.» — пустая клетка), в конце "
+                            : "-: жду сохранённую игру (позицию текстом читает --text), в конце ") +
+           std::string(EndOfInputKeys());
 }
 
 std::string TableFault(TableFileFault fault) {
