@@ -129,6 +129,34 @@ TEST_F(WineSolver, WhatKeepsAGameFromBeingSolvedIsToldAsOnLinux) {
     EXPECT_EQ(fromFile->Out(), "-: 2 хода\n5 6\n");
 }
 
+// Positions typed or read as text, the moves by direction and the boards on the way, JSON,
+// solutions checked and positions made: all as this build gives them, under names in Cyrillic.
+TEST_F(WineSolver, PositionsAsTextChecksAndNewPositionsAsOnLinux) {
+    const std::string near = "1 2 3/4 . 5/7 8 6";
+    Put("позиции.txt", Bytes{'1', ' ', '0', ' ', '/', '\n', '2', ' ', '1', ' ', '0', ' ', '/', '\n',
+                             '0', ' ', 'x', '\n'});
+    Put("a.qx", Near3x3);
+    ExpectTheSame({"-p", near, "--text", "позиции.txt", "a.qx"});
+    ExpectTheSame({"--text", "-"}, near + "\n");
+    ExpectTheSame({"--show=all", "--moves=dirs", "-p", near});
+    ExpectTheSame({"--json", "-p", near, "-p", "2 1 3/4 5 6/7 8 0", "нет.qx", "a.qx"});
+    ExpectTheSame({"--check", "-p", near, "L", "U", "D", "U"});
+    ExpectTheSame({"--check", "--json", "a.qx", "5", "1"});
+    ExpectTheSame({"--new", "4x4", "--seed", "1", "--text", "-"});
+    ExpectTheSame({"--new", "3x3", "--seed", "1", "--distance", "20", "--text", "-"});
+    ExpectTheSame({"--new", "4x4", "--seed", "1", "нет/новая.qx"});
+
+    // A saved game made under a Cyrillic name: the same bytes as this build makes.
+    const auto linux = Linux({"--new", "4x3", "--seed", "5", "новая.qx"});
+    ASSERT_EQ(linux->Finish(), 0) << linux->Err();
+    const Bytes made = ReadBytes(folder / "новая.qx");
+    fs::remove(folder / "новая.qx");
+    const auto windows = Windows({"--new", "4x3", "--seed", "5", "новая.qx"});
+    EXPECT_EQ(windows->Finish(), 0) << windows->Err();
+    EXPECT_EQ(windows->Out(), linux->Out());
+    EXPECT_EQ(ReadBytes(folder / "новая.qx"), made);
+}
+
 // Ctrl-C (Wine hands the program SIGINT as Windows' Ctrl-C) while the first 4×4 run builds its
 // quick tables, the moment the first of them is being written: the program ends with 130, as a
 // POSIX shell tells a program ended by SIGINT, and leaves no temporary file.
