@@ -12,12 +12,19 @@
 //     deepening A* guided by the solver's own heuristic over them (worked out afresh at each
 //     node, so its times are not the solver's) on Korf's 100 and on the seventeen positions
 //     that take 80 moves, the same side by side; about four minutes.
+//  5. With such a folder, the solver's own search (SolveOptimally) over the same tables and
+//     positions with its switch: only the step back left out (SearchSettings::Pruning null)
+//     and the automaton, the two in turn on each position, first on one worker (nodes and
+//     time), then on all the process's workers (time); the solutions must agree tile for tile.
 //
-//   qx_move_pruning_bench [--tables FOLDER]     the figures
+//   qx_move_pruning_bench [--tables FOLDER]     the figures (1 to 4)
+//   qx_move_pruning_bench --solver FOLDER       the solver's search alone (5)
 //   qx_move_pruning_bench --write-list FILE     FILE: src/solver/search/PrunedSequences.cpp
 #include "HardestFifteen.h"
+#include "base/WorkerPool.h"
 #include "search/DuplicateSequences.h"
 #include "search/Heuristic.h"
+#include "search/IterativeDeepening.h"
 #include "search/MovePruning.h"
 #include "storage/TableStore.h"
 #include "tables/TableSet.h"
@@ -418,6 +425,33 @@ private:
     int FNext = 0;
 };
 
+// The positions of the figures over the 4 x 4 tables: Korf's 100 and the seventeen of 80 moves.
+struct NamedPosition {
+    std::string Name;
+    int Shortest = 0;
+    Cells Start{};
+};
+
+std::vector<NamedPosition> KorfHundred() {
+    std::vector<NamedPosition> korf;
+    for (const KorfPosition& position : EasiestOfKorf(80)) {
+        NamedPosition named{"Korf " + std::to_string(position.Number), position.Shortest, {}};
+        std::copy(position.Cells.begin(), position.Cells.end(), named.Start.begin());
+        korf.push_back(named);
+    }
+    return korf;
+}
+
+std::vector<NamedPosition> EightyMovers() {
+    std::vector<NamedPosition> hardest;
+    for (const auto& cells : qx::bench::HardestFifteen) {
+        NamedPosition named{"80 moves " + std::to_string(hardest.size() + 1), 80, {}};
+        std::copy(cells.begin(), cells.end(), named.Start.begin());
+        hardest.push_back(named);
+    }
+    return hardest;
+}
+
 void TableSearchFigures(const std::filesystem::path& folder) {
     std::printf("\n== iterative deepening A* over the 4x4 tables of %s\n", folder.c_str());
     const Shape fifteen(4, 4);
@@ -426,32 +460,15 @@ void TableSearchFigures(const std::filesystem::path& folder) {
         std::numeric_limits<std::size_t>::max());
     const Heuristic heuristic = HeuristicFor(tables, OwnTables(fifteen));
     const MovePruning& pruning = MovePruning::Standard();
-    struct Named {
-        std::string Name;
-        int Shortest = 0;
-        Cells Start{};
-    };
-    std::vector<Named> korf;
-    for (const KorfPosition& position : EasiestOfKorf(80)) {
-        Named named{"Korf " + std::to_string(position.Number), position.Shortest, {}};
-        std::copy(position.Cells.begin(), position.Cells.end(), named.Start.begin());
-        korf.push_back(named);
-    }
-    std::vector<Named> hardest;
-    for (const auto& cells : qx::bench::HardestFifteen) {
-        Named named{"80 moves " + std::to_string(hardest.size() + 1), 80, {}};
-        std::copy(cells.begin(), cells.end(), named.Start.begin());
-        hardest.push_back(named);
-    }
     for (const auto& [title, positions] :
-         {std::pair{"Korf's 100", korf}, {"the 17 of 80 moves", hardest}}) {
+         {std::pair{"Korf's 100", KorfHundred()}, {"the 17 of 80 moves", EightyMovers()}}) {
         std::printf("%s\n%-12s %6s %12s %8s %12s %8s %6s\n", title, "position", "length",
                     "plain nodes", "time", "pruned", "time", "share");
         std::uint64_t plainTotal = 0;
         std::uint64_t prunedTotal = 0;
         double plainTime = 0;
         double prunedTime = 0;
-        for (const Named& position : positions) {
+        for (const NamedPosition& position : positions) {
             TableSearch plain(heuristic, nullptr);
             auto start = Clock::now();
             const int length = plain.Solve(position.Start);
@@ -479,16 +496,81 @@ void TableSearchFigures(const std::filesystem::path& folder) {
     }
 }
 
+void SolverSearchFigures(const std::filesystem::path& folder) {
+    std::printf("\n== the solver's search over the 4x4 tables of %s, step back only against the "
+                "automaton\n",
+                folder.c_str());
+    TableStore tables(
+        {std::nullopt, folder}, [](const StoreNote&) {}, {}, nullptr,
+        std::numeric_limits<std::size_t>::max());
+    const Heuristic heuristic = HeuristicFor(tables, OwnTables(Shape(4, 4)));
+    const MovePruning& automaton = MovePruning::Standard();
+    bool agree = true;
+    for (const bool alone : {true, false}) {
+        WorkerPool& pool = ProcessWorkers();
+        std::printf("\n-- %s\n", alone
+                                     ? "one worker"
+                                     : ("all " + std::to_string(pool.Size()) + " workers").c_str());
+        for (const auto& [title, positions] :
+             {std::pair{"Korf's 100", KorfHundred()}, {"the 17 of 80 moves", EightyMovers()}}) {
+            std::printf("%s\n%-12s %6s %12s %8s %12s %8s %6s %6s\n", title, "position", "length",
+                        "plain nodes", "time", "pruned", "time", "nodes", "time");
+            std::uint64_t plainTotal = 0;
+            std::uint64_t prunedTotal = 0;
+            double plainTime = 0;
+            double prunedTime = 0;
+            for (const NamedPosition& position : positions) {
+                SearchSettings settings;
+                settings.Pool = alone ? nullptr : &pool;
+                settings.Pruning = nullptr;
+                auto start = Clock::now();
+                const Solution plain = SolveOptimally(heuristic, position.Start, settings);
+                const double plainSeconds = SecondsSince(start);
+                settings.Pruning = &automaton;
+                start = Clock::now();
+                const Solution pruned = SolveOptimally(heuristic, position.Start, settings);
+                const double prunedSeconds = SecondsSince(start);
+                const bool same = plain.Tiles == pruned.Tiles &&
+                                  static_cast<int>(plain.Tiles.size()) == position.Shortest;
+                agree = agree && same;
+                std::printf("%-12s %6zu %12llu %8.3f %12llu %8.3f %6.3f %6.3f%s\n",
+                            position.Name.c_str(), plain.Tiles.size(),
+                            static_cast<unsigned long long>(plain.Nodes), plainSeconds,
+                            static_cast<unsigned long long>(pruned.Nodes), prunedSeconds,
+                            static_cast<double>(pruned.Nodes) / static_cast<double>(plain.Nodes),
+                            prunedSeconds / plainSeconds, same ? "" : " SOLUTIONS DIFFER");
+                std::fflush(stdout);
+                plainTotal += plain.Nodes;
+                prunedTotal += pruned.Nodes;
+                plainTime += plainSeconds;
+                prunedTime += prunedSeconds;
+            }
+            std::printf("%-12s %6s %12llu %8.3f %12llu %8.3f %6.3f %6.3f\n\n", "all", "",
+                        static_cast<unsigned long long>(plainTotal), plainTime,
+                        static_cast<unsigned long long>(prunedTotal), prunedTime,
+                        static_cast<double>(prunedTotal) / static_cast<double>(plainTotal),
+                        prunedTime / plainTime);
+        }
+    }
+    if (!agree) {
+        std::printf("SOME SOLUTIONS DIFFER\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--write-list") {
         return WriteList(argv[2]);
     }
+    if (argc == 3 && std::string_view(argv[1]) == "--solver") {
+        SolverSearchFigures(argv[2]);
+        return 0;
+    }
     const bool withTables = argc == 3 && std::string_view(argv[1]) == "--tables";
     if (argc != 1 && !withTables) {
-        std::fprintf(stderr,
-                     "usage: qx_move_pruning_bench [--tables FOLDER | --write-list FILE]\n");
+        std::fprintf(stderr, "usage: qx_move_pruning_bench [--tables FOLDER | --solver FOLDER | "
+                             "--write-list FILE]\n");
         return 2;
     }
     FindingFigures();

@@ -6,9 +6,19 @@
 //  - the 50 published 5 x 5 positions of Korf and Felner, each against its proven shortest;
 //  - random positions of larger boards, against the lower bound the answer states.
 //
-//   qx_short_bench [--count N] [--budget MS]
-//     N: how many of the 5 x 5 positions (all 50 by default); MS: the budget of each board
-//     (DefaultAnswerTime by default)
+// With --command, the command itself instead, each run a whole process from start to end:
+//  - each of the 50 published 5 x 5 positions alone: its wall time, length and bound;
+//  - random 6 x 6 and 10 x 10 positions, each alone;
+//  - one 5 x 5 and one 6 x 6 file solved ten times each while as many threads as there are
+//    processors spin beside it: whether the answers are the same, byte for byte.
+//
+//   qx_short_bench [--count N] [--budget MS | --work W]
+//     N: how many of the 5 x 5 positions (all 50 by default); the budget of each board: MS
+//     milliseconds, or W of work (DefaultAnswerWork, the command's own, by default)
+//   qx_short_bench --command QX_SOLVE [--arg ARG]...
+//     QX_SOLVE run with each ARG before the file (--arg --time-limit=1), over the tables of the
+//     in-process figures
+#include "CommandRun.h"
 #include "KorfFelner.h"
 #include "base/Solvability.h"
 #include "base/WorkerPool.h"
@@ -17,6 +27,7 @@
 #include "storage/TableStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +37,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -127,16 +139,160 @@ void PrintTallyHead(const char* against) {
                 "worst", "proven", "mean s", "max s");
 }
 
+// One whole run of the command on one board, as its first line of output tells it.
+struct CommandAnswer {
+    double Wall = 0;
+    int Length = -1; // -1: no answer
+    int Bound = 0;   // the least number of moves stated; the length when proven shortest
+    std::string Out;
+};
+
+class CommandRuns {
+public:
+    CommandRuns(std::string command, std::vector<std::string> args, const fs::path& tables)
+        : FCommand(std::move(command)), FArgs(std::move(args)),
+          FFolder(fs::temp_directory_path() / "qx-short-bench-runs") {
+        fs::create_directories(FFolder / "cache");
+        std::error_code exists;
+        fs::create_directory_symlink(tables, FFolder / "cache" / "qx", exists);
+    }
+
+    CommandAnswer Run(const Board& board, const std::string& name) const {
+        std::vector<std::string> args = FArgs;
+        args.push_back(
+            qx::bench::SaveGame(FFolder / (name + ".qx"), board.Cols, board.Rows, board.Cells));
+        const qx::bench::ChildRun run =
+            qx::bench::RunCommand(FCommand, args, FFolder / "cache", FFolder / "out");
+        CommandAnswer answer{run.Wall, -1, 0, run.Out};
+        const std::size_t colon = run.Out.find(".qx: ");
+        if (run.Status == 0 && colon != std::string::npos) {
+            answer.Length = std::stoi(run.Out.substr(colon + 5));
+            const std::string bound = "не меньше ";
+            const std::size_t at = run.Out.find(bound);
+            answer.Bound = at != std::string::npos && at < run.Out.find('\n')
+                               ? std::stoi(run.Out.substr(at + bound.size()))
+                               : answer.Length;
+        }
+        return answer;
+    }
+
+private:
+    std::string FCommand;
+    std::vector<std::string> FArgs;
+    fs::path FFolder;
+};
+
+// Threads that keep every processor busy for as long as they live.
+class SpinningThreads {
+public:
+    SpinningThreads() {
+        for (unsigned n = 0; n < std::max(1U, std::thread::hardware_concurrency()); ++n) {
+            FThreads.emplace_back([this] {
+                while (!FDone.load(std::memory_order_relaxed)) {
+                }
+            });
+        }
+    }
+    SpinningThreads(const SpinningThreads&) = delete;
+    SpinningThreads& operator=(const SpinningThreads&) = delete;
+    ~SpinningThreads() { FDone = true; }
+
+private:
+    std::atomic<bool> FDone{false};
+    std::vector<std::jthread> FThreads;
+};
+
+// The figures of the command, each board a whole run. Returns whether all went well.
+bool CommandFigures(const CommandRuns& runs) {
+    bool good = true;
+    const std::vector<qx::bench::KorfFelnerPosition> positions =
+        qx::bench::ReadKorfFelner(QX_KORF_FELNER_FILE);
+    std::printf("Korf and Felner's 5 x 5 positions, each a whole run:\n%3s %8s %8s %7s %6s %8s\n",
+                "#", "length", "shortest", "ratio", "bound", "wall s");
+    double ratios = 0;
+    double lengths = 0;
+    double shortest = 0;
+    double walls = 0;
+    double longest = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const CommandAnswer answer =
+            runs.Run({5, 5, positions[i].Cells, positions[i].Shortest}, "kf");
+        good = good && answer.Length >= positions[i].Shortest;
+        const double ratio = static_cast<double>(answer.Length) / positions[i].Shortest;
+        std::printf("%3zu %8d %8d %7.3f %6d %8.3f\n", i + 1, answer.Length, positions[i].Shortest,
+                    ratio, answer.Bound, answer.Wall);
+        std::fflush(stdout);
+        ratios += ratio;
+        lengths += answer.Length;
+        shortest += positions[i].Shortest;
+        walls += answer.Wall;
+        longest = std::max(longest, answer.Wall);
+    }
+    const auto count = static_cast<double>(positions.size());
+    std::printf("mean length %.2f, mean ratio %.4f, ratio of the means %.4f; wall: mean %.3f s, "
+                "longest %.3f s\n\n",
+                lengths / count, ratios / count, lengths / shortest, walls / count, longest);
+
+    std::mt19937 random(Seed);
+    std::printf("Random positions, each a whole run:\n%-8s %8s %6s %8s\n", "board", "length",
+                "bound", "wall s");
+    std::vector<Board> larger;
+    for (const int side : {6, 10}) {
+        double sideWalls = 0;
+        double sideLongest = 0;
+        for (int n = 0; n < 5; ++n) {
+            larger.push_back(RandomBoard(side, side, random));
+            const CommandAnswer answer = runs.Run(larger.back(), "random");
+            good = good && answer.Length > 0;
+            std::printf("%-8s %8d %6d %8.3f\n", SizeName(side, side).c_str(), answer.Length,
+                        answer.Bound, answer.Wall);
+            sideWalls += answer.Wall;
+            sideLongest = std::max(sideLongest, answer.Wall);
+        }
+        std::printf("%-8s wall: mean %.3f s, longest %.3f s\n", SizeName(side, side).c_str(),
+                    sideWalls / 5, sideLongest);
+    }
+    std::printf("\n");
+
+    std::printf("Ten runs of one file each, every processor kept busy by a spinning thread:\n");
+    const SpinningThreads load;
+    for (const Board& board : {Board{5, 5, positions.front().Cells, 0}, larger.front()}) {
+        std::string first;
+        bool same = true;
+        double fastest = 1e9;
+        double slowest = 0;
+        for (int n = 0; n < 10; ++n) {
+            const CommandAnswer answer = runs.Run(board, "again");
+            first = n == 0 ? answer.Out : first;
+            same = same && answer.Length > 0 && answer.Out == first;
+            fastest = std::min(fastest, answer.Wall);
+            slowest = std::max(slowest, answer.Wall);
+        }
+        good = good && same;
+        std::printf("%-8s %s, wall %.3f to %.3f s\n", SizeName(board.Cols, board.Rows).c_str(),
+                    same ? "the same answer all ten times" : "ANSWERS DIFFER", fastest, slowest);
+    }
+    return good;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::size_t count = 50;
-    long budget = -1;
+    SolveBudget each;
+    std::string command;
+    std::vector<std::string> commandArgs;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--count") {
             count = static_cast<std::size_t>(std::stoul(argv[i + 1]));
         } else if (std::string(argv[i]) == "--budget") {
-            budget = std::stol(argv[i + 1]);
+            each = TimeBudget(std::chrono::milliseconds(std::stol(argv[i + 1])));
+        } else if (std::string(argv[i]) == "--work") {
+            each.Work = std::stoull(argv[i + 1]);
+        } else if (std::string(argv[i]) == "--command") {
+            command = argv[i + 1];
+        } else if (std::string(argv[i]) == "--arg") {
+            commandArgs.emplace_back(argv[i + 1]);
         }
     }
     const fs::path folder = fs::temp_directory_path() / "qx-short-bench-tables";
@@ -145,11 +301,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "a table file of no use: %s\n", note.Path.c_str());
     });
     const SolveContext context{tables, ProcessWorkers()};
-    SolveBudget each;
-    if (budget >= 0) {
-        each.Time = std::chrono::milliseconds(budget);
-    }
-    std::printf("budget per board: %lld ms\n", static_cast<long long>(each.Time.count()));
 
     auto start = Clock::now();
     tables.TablesFor(TablesAnswering(4, 4));
@@ -157,6 +308,15 @@ int main(int argc, char** argv) {
     start = Clock::now();
     StageTables(tables);
     std::printf("5x5 frame tables ready: %.2f s\n\n", Seconds(start));
+    if (!command.empty()) {
+        return CommandFigures(CommandRuns(command, commandArgs, folder)) ? EXIT_SUCCESS
+                                                                         : EXIT_FAILURE;
+    }
+    if (each.Work != 0) {
+        std::printf("budget per board: %llu of work\n", static_cast<unsigned long long>(each.Work));
+    } else {
+        std::printf("budget per board: %lld ms\n", static_cast<long long>(each.Time.count()));
+    }
     bool allReplay = true;
     bool noFalseClaim = true;
 

@@ -1,19 +1,22 @@
 // The figures of qx-solve's shortest solutions.
 //
 //  1. The command itself, spawned with a cache of its own: the first run on a 4 x 4 game with
-//     an empty cache (building its tables), two such runs at once on one cache (their CPU time
-//     against the first's: each table is built once), the first run of the command installed
-//     with the package's tables, then 100 random 4 x 4 games at once and each of the seventeen
-//     80-move positions alone, warm; wall time, time to the answer and peak memory of each, and
-//     the tables on disk.
+//     an empty cache of the program alone, without its build tree's tables (building the quick
+//     tables, leaving the full ones to a build in the background), two such runs at once on one
+//     cache (their CPU time, and their builds', against the first's: each table is built once),
+//     the first run from the build tree, which reads the tables the tree made, the first run of
+//     the command installed with the package's tables, then 100 random 4 x 4 games at once and
+//     each of the seventeen 80-move positions alone, warm; wall time, time to the answer, time
+//     to the end of the build in the background and peak memory of each, and the tables on disk.
 //  2. The search in this process over the same tables: the 100 random positions and the
 //     seventeen, with one worker and with all; nodes, time, nodes per second per worker.
-//  3. The other boards of 13 to 16 cells (5 x 3, 7 x 2, 8 x 2, in their wide form): their tables
-//     built by the command, then random positions searched here; the hardest found.
+//  3. The other boards of 13 to 16 cells (3 x 5, 2 x 7, 2 x 8): the first run of the command on
+//     an empty cache (the answer, the return, the end of the build in the background), then
+//     random positions of their wide form searched here; the hardest found.
 //
 //   qx_solver_bench QX_SOLVE [--count N] [--others M]   N random 4 x 4 positions (100), M of
 //                                                       each other size (20)
-#include "CommandLaunch.h"
+#include "CommandRun.h"
 #include "base/Solvability.h"
 #include "base/WorkerPool.h"
 #include "search/Heuristic.h"
@@ -22,20 +25,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
-#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <sys/prctl.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -45,6 +46,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qx::solver;
 using Clock = std::chrono::steady_clock;
+using qx::bench::ChildRun;
+using qx::bench::CpuSeconds;
+using qx::bench::RunCommand;
+using qx::bench::StartCommand;
+using qx::bench::WaitFor;
 
 constexpr unsigned Seed = 20250611;
 
@@ -101,96 +107,54 @@ std::vector<Cells> RandomPositions(const Shape& shape, int count) {
     return positions;
 }
 
-struct ChildRun {
-    double Wall = 0;
-    double FirstOutput = -1; // when the first answer was out; -1: never
-    double Cpu = 0;          // user and system seconds
+// The builds that the commands left in the background: this process takes them over when the
+// commands end (it is a child subreaper), and waits for them all here.
+struct Background {
+    int Count = 0;
+    double Done = 0; // when the last ended, from the start given
+    double Cpu = 0;  // of them all
     long PeakKiB = 0;
-    int Status = -1;
-    std::string Out;
 };
 
-double CpuSeconds(const rusage& usage) {
-    const auto seconds = [](const timeval& time) {
-        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// A child that `program` runs in, started with `args` and XDG_CACHE_HOME=`cache`, its output
-// into a file. Spawned rather than forked: a forked child counts this process's memory in its
-// peak until it execs.
-struct Child {
-    pid_t Process = -1;
-    Clock::time_point Start;
-    fs::path Output;
-};
-
-Child StartCommand(const std::string& program, const std::vector<std::string>& args,
-                   const fs::path& cache, const fs::path& output) {
-    Child child{-1, Clock::now(), output};
-    std::vector<std::string> inherited;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        inherited.emplace_back(*variable);
-    }
-    const qx::bench::CommandLaunch launch(program, args, cache, inherited);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    child.Start = Clock::now();
-    if (posix_spawn(&child.Process, launch.Program(), &actions, nullptr, launch.Argv(),
-                    launch.Envp()) != 0) {
-        child.Process = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return child;
-}
-
-// Waits for the children, all at once, polling to see when each first answer comes out.
-std::vector<ChildRun> WaitFor(const std::vector<Child>& children) {
-    std::vector<ChildRun> runs(children.size());
-    std::vector<bool> ended(children.size(), false);
-    for (std::size_t left = children.size(); left > 0;) {
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            if (ended[i]) {
+Background WaitForBackground(Clock::time_point since) {
+    Background background;
+    for (;;) {
+        int status = 0;
+        rusage usage{};
+        const pid_t ended = ::wait4(-1, &status, 0, &usage);
+        if (ended < 0) {
+            if (errno == EINTR) {
                 continue;
             }
-            ChildRun& run = runs[i];
-            int status = 0;
-            rusage usage{};
-            const pid_t waited = children[i].Process < 0
-                                     ? children[i].Process
-                                     : ::wait4(children[i].Process, &status, WNOHANG, &usage);
-            std::error_code ignored;
-            if (run.FirstOutput < 0 && fs::file_size(children[i].Output, ignored) > 0) {
-                run.FirstOutput = Seconds(children[i].Start);
-            }
-            if (waited == 0) {
-                continue;
-            }
-            ended[i] = true;
-            --left;
-            run.Wall = Seconds(children[i].Start);
-            run.Cpu = CpuSeconds(usage);
-            run.PeakKiB = usage.ru_maxrss;
-            run.Status = waited > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            std::ifstream in(children[i].Output);
-            std::stringstream text;
-            text << in.rdbuf();
-            run.Out = text.str();
-            if (run.FirstOutput < 0 && !run.Out.empty()) {
-                run.FirstOutput = run.Wall;
-            }
+            return background; // no child left
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ++background.Count;
+        background.Done = Seconds(since);
+        background.Cpu += CpuSeconds(usage);
+        background.PeakKiB = std::max(background.PeakKiB, usage.ru_maxrss);
     }
-    return runs;
 }
 
-ChildRun RunCommand(const std::string& program, const std::vector<std::string>& args,
-                    const fs::path& cache, const fs::path& output) {
-    return WaitFor({StartCommand(program, args, cache, output)}).front();
+std::string BackgroundText(const Background& background) {
+    if (background.Count == 0) {
+        return "nothing built in the background";
+    }
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%d build(s) in the background, done after %6.2f s, CPU %6.2f s, peak RSS "
+                  "%6.1f MiB",
+                  background.Count, background.Done, background.Cpu,
+                  static_cast<double>(background.PeakKiB) / 1024.0);
+    return text;
+}
+
+// A copy of `command` in `folder`, away from its build tree and the tables there: the program as
+// a user who unpacked it alone has it. Its path.
+std::string CommandAlone(const std::string& command, const fs::path& folder) {
+    fs::create_directories(folder);
+    const fs::path program = folder / "qx-solve";
+    fs::copy_file(command, program);
+    return program.string();
 }
 
 // The command installed as the package installs it, in `prefix`: the program and the tables
@@ -207,24 +171,11 @@ std::string InstalledCommand(const std::string& command, const fs::path& prefix)
     return program.string();
 }
 
-// A game file of the position, as the game saves it: four-byte values, little-endian.
+// A game file of the position, as the game saves it.
 std::string SaveGame(const fs::path& path, const Shape& shape, const Cells& cells) {
-    std::vector<std::uint8_t> bytes{4};
-    const auto put = [&bytes](int value) {
-        for (int byte = 0; byte < 4; ++byte) {
-            bytes.push_back(static_cast<std::uint8_t>((value >> (8 * byte)) & 0xFF));
-        }
-    };
-    put(shape.Cols());
-    put(shape.Rows());
-    put(0);
-    for (int cell = 0; cell < shape.CellCount(); ++cell) {
-        put(cells[static_cast<std::size_t>(cell)]);
-    }
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path.string();
+    return qx::bench::SaveGame(
+        path, shape.Cols(), shape.Rows(),
+        std::vector<std::int32_t>(cells.begin(), cells.begin() + shape.CellCount()));
 }
 
 // "r12.qx", built a piece at a time: GCC 12 warns wrongly of a literal added to a string.
@@ -326,28 +277,47 @@ int main(int argc, char* argv[]) {
     }
 
     // 1. The command, run first while this process is still small.
+    if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0) {
+        std::fprintf(stderr, "qx_solver_bench: cannot take over the builds in the background\n");
+        return 1;
+    }
     std::printf("== the command: %s (%u processors)\n", command.c_str(),
                 std::thread::hardware_concurrency());
+    const std::string commandAlone = CommandAlone(command, folder / "alone");
     const std::string first = SaveGame(folder / "first.qx", fifteen, random.front());
-    const ChildRun cold = RunCommand(command, {first}, cache, out);
-    std::printf("first run, empty cache, one random 4x4 game: answer after %6.2f s, run %6.2f s "
-                "(builds the tables), CPU %6.2f s, peak RSS %6.1f MiB, status %d\n",
+    const Clock::time_point coldStart = Clock::now();
+    const ChildRun cold = RunCommand(commandAlone, {first}, cache, out);
+    const Background coldLater = WaitForBackground(coldStart);
+    std::printf("first run of the program alone, empty cache, one random 4x4 game: answer after "
+                "%6.2f s, returned after %6.2f s, CPU %6.2f s, peak RSS %6.1f MiB, status %d; "
+                "%s\n",
                 cold.FirstOutput, cold.Wall, cold.Cpu, static_cast<double>(cold.PeakKiB) / 1024.0,
-                cold.Status);
+                cold.Status, BackgroundText(coldLater).c_str());
     std::printf("4x4 tables in the cache (the full set and the quick one): %.2f MiB\n",
                 MiB(static_cast<double>(FolderBytes(cache / "qx", "4x4-"))));
     const fs::path sharedCache = folder / "shared";
+    const Clock::time_point togetherStart = Clock::now();
     const std::vector<ChildRun> together =
-        WaitFor({StartCommand(command, {first}, sharedCache, folder / "out1"),
-                 StartCommand(command, {first}, sharedCache, folder / "out2")});
+        WaitFor({StartCommand(commandAlone, {first}, sharedCache, folder / "out1"),
+                 StartCommand(commandAlone, {first}, sharedCache, folder / "out2")});
+    const Background togetherLater = WaitForBackground(togetherStart);
     std::printf("two first runs at once on one empty cache: answers after %6.2f s and %6.2f s, "
-                "runs %6.2f s and %6.2f s, CPU %6.2f s in all against %6.2f s of one, "
-                "statuses %d %d, %s\n",
+                "returned after %6.2f s and %6.2f s, CPU %6.2f s in all with the builds against "
+                "%6.2f s of one, statuses %d %d, %s; %s\n",
                 together[0].FirstOutput, together[1].FirstOutput, together[0].Wall,
-                together[1].Wall, together[0].Cpu + together[1].Cpu, cold.Cpu, together[0].Status,
-                together[1].Status,
+                together[1].Wall, together[0].Cpu + together[1].Cpu + togetherLater.Cpu,
+                cold.Cpu + coldLater.Cpu, together[0].Status, together[1].Status,
                 together[0].Out == cold.Out && together[1].Out == cold.Out ? "same answer"
-                                                                           : "ANSWERS DIFFER");
+                                                                           : "ANSWERS DIFFER",
+                BackgroundText(togetherLater).c_str());
+    const Clock::time_point treeStart = Clock::now();
+    const ChildRun fromTree = RunCommand(command, {first}, folder / "tree", out);
+    const Background treeLater = WaitForBackground(treeStart);
+    std::printf("first run from the build tree, empty cache: answer after %6.3f s, returned "
+                "after %6.3f s, peak RSS %6.1f MiB, status %d, %s; %s\n",
+                fromTree.FirstOutput, fromTree.Wall, static_cast<double>(fromTree.PeakKiB) / 1024.0,
+                fromTree.Status, fromTree.Out == cold.Out ? "same answer" : "ANSWER DIFFERS",
+                BackgroundText(treeLater).c_str());
     if (fs::is_directory(QX_PACKAGE_TABLES)) {
         const std::string installed = InstalledCommand(command, folder / "usr");
         const ChildRun fromPackage = RunCommand(installed, {first}, folder / "empty", out);
@@ -411,21 +381,25 @@ int main(int argc, char* argv[]) {
     PrintSummary("80-move positions, all workers", hardShared, hardest.size(), all.Size());
     std::printf("\n");
 
-    // 3. The other boards of 13 to 16 cells.
+    // 3. The other boards of 13 to 16 cells, the command's first run on their tall form, the
+    // search on their wide form.
     for (const auto& [cols, rows] : {std::pair{5, 3}, {7, 2}, {8, 2}}) {
         const Shape shape(cols, rows);
         const std::string name = std::to_string(cols) + "x" + std::to_string(rows);
         const std::vector<Cells> positions = RandomPositions(shape, others);
         // A random position rather than the goal, which needs no tables.
-        std::string firstName = name;
+        const Shape tall = shape.Transposed();
+        std::string firstName = std::to_string(rows) + "x" + std::to_string(cols);
         firstName += ".qx";
-        const std::string firstFile = SaveGame(folder / firstName, shape, positions.front());
+        const std::string firstFile =
+            SaveGame(folder / firstName, tall, RandomPositions(tall, 1).front());
+        const Clock::time_point start = Clock::now();
         const ChildRun build = RunCommand(command, {firstFile}, cache, out);
-        std::printf("== %s (and %dx%d): tables built by the command and one answer in %.2f s, "
-                    "peak RSS %.1f "
-                    "MiB, %.2f MiB on disk\n",
-                    name.c_str(), rows, cols, build.Wall,
-                    static_cast<double>(build.PeakKiB) / 1024.0,
+        const Background later = WaitForBackground(start);
+        std::printf("== %dx%d (and %s): first run, empty cache: answer after %.2f s, returned "
+                    "after %.2f s, peak RSS %.1f MiB; %s; %.2f MiB on disk\n",
+                    rows, cols, name.c_str(), build.FirstOutput, build.Wall,
+                    static_cast<double>(build.PeakKiB) / 1024.0, BackgroundText(later).c_str(),
                     MiB(static_cast<double>(FolderBytes(cache / "qx", name))));
         const Heuristic other = HeuristicFor(tables, OwnTables(shape));
         const Figures figures = SearchAll(other, positions, shared, false);

@@ -38,7 +38,7 @@ for file in */*.h */*.cpp; do
             echo "$file includes <$system>: the system's headers belong to a *Posix.cpp or" \
                 "*Windows.cpp unit"
             faults=$((faults + 1))
-        done < <(sed -n -E 's/^#include <((unistd|fcntl|pthread|malloc|poll|pty|spawn|dirent|termios|dlfcn|signal|windows|io|shellapi|shlobj|objbase|knownfolders|processthreadsapi)\.h|sys\/[^>]*)>.*/\1/p' "$file")
+        done < <(sed -n -E 's/^#include <((unistd|fcntl|pthread|malloc|poll|pty|spawn|dirent|termios|dlfcn|signal|windows|io|shellapi|shlobj|objbase|knownfolders|processthreadsapi|sched)\.h|sys\/[^>]*)>.*/\1/p' "$file")
         ;;
     esac
     while read -r included; do

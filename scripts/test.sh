@@ -47,6 +47,7 @@ threaded_tests="WorkerPool.*:RunClaims.*:BuildPatternTable.*:TableStore.*"
 threaded_tests+=":SolveOptimally.SharedAmongWorkersAsAlone"
 threaded_tests+=":SolveOptimally.ObserverHearsEachBoundAsItsIterationStarts"
 threaded_tests+=":SolveOptimally.GivesUpAtItsNodeLimit:SolveOptimally.GivesUpOnAStopRequest"
+threaded_tests+=":SolveOptimally.TheAutomatonLeavesOutNodesNotSolutions"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" QX_SOLVER_TEST_TABLES="$solver_tables" \
     build-tsan/tests/solver/qx_solver_tests --gtest_filter="$threaded_tests"
 

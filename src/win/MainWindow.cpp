@@ -30,12 +30,8 @@ void RegisterWindowClass(WNDPROC procedure) {
         windowClass.cbSize = sizeof(WNDCLASSEXW);
         windowClass.lpfnWndProc = procedure;
         windowClass.hInstance = QxApplication::Instance();
-        windowClass.hIcon = static_cast<HICON>(LoadImageW(QxApplication::Instance(), L"MAINICON",
-                                                          IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                                          GetSystemMetrics(SM_CYICON), 0));
-        windowClass.hIconSm = static_cast<HICON>(
-            LoadImageW(QxApplication::Instance(), L"MAINICON", IMAGE_ICON,
-                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+        windowClass.hIcon = QxApplication::Icon(SM_CXICON, SM_CYICON);
+        windowClass.hIconSm = QxApplication::Icon(SM_CXSMICON, SM_CYSMICON);
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         // The form's colour, the system's button face, seen wherever no cell is drawn.
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -58,12 +54,12 @@ std::wstring LoadText(UINT id) {
 
 // The platform's part first, the window with its stored menu; then the game itself, a shuffled
 // 4 by 4 board with the counter at 0; then the sizing of the client area to the board.
-TMainWindow::TMainWindow() {
+TMainWindow::TMainWindow(HWND owner) {
     RegisterWindowClass(&TMainWindow::Procedure);
     const HMENU menu = LoadMenuW(QxApplication::Instance(), MAKEINTRESOURCEW(IDR_MainMenu));
     const std::wstring caption = LoadText(IDS_MainWindowCaption);
     FHandle = CreateWindowExW(0, ClassName, caption.c_str(), Style, DesignPosition.x,
-                              DesignPosition.y, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menu,
+                              DesignPosition.y, CW_USEDEFAULT, CW_USEDEFAULT, owner, menu,
                               QxApplication::Instance(), nullptr);
     if (FHandle == nullptr) {
         const DWORD error = GetLastError();
@@ -145,6 +141,13 @@ LRESULT TMainWindow::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_SYSCOMMAND:
+        // Minimising is the application's, whose entry stays on the task bar.
+        if (const HWND owner = GetWindow(FHandle, GW_OWNER);
+            (wParam & 0xFFF0) == SC_MINIMIZE && owner != nullptr) {
+            return SendMessageW(owner, WM_SYSCOMMAND, wParam, lParam);
+        }
+        return DefWindowProcW(FHandle, message, wParam, lParam);
     default:
         return DefWindowProcW(FHandle, message, wParam, lParam);
     }

@@ -22,8 +22,10 @@ public:
     using Clock = GameSession::Clock;
     enum class MouseButton { Left, Right, Middle };
 
-    // The window at its designed place, not yet shown, with a new shuffled game.
-    TMainWindow();
+    // The window at its designed place, not yet shown, with a new shuffled game; owned by
+    // `owner`, the application's window, which stands for it on the task bar (a window
+    // without an owner stands there itself).
+    explicit TMainWindow(HWND owner = nullptr);
     ~TMainWindow();
     TMainWindow(const TMainWindow&) = delete;
     TMainWindow& operator=(const TMainWindow&) = delete;

@@ -11,9 +11,8 @@ int WINAPI wWinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevInstance*/, LPWSTR
                     int nShowCmd) {
     try {
         qx::win::QxApplication application;
-        qx::win::TMainWindow mainWindow;
-        mainWindow.Show(nShowCmd);
-        application.Run(mainWindow);
+        qx::win::TMainWindow mainWindow(application.Handle());
+        application.Run(mainWindow, nShowCmd);
     } catch (const std::exception& failure) {
         qx::win::QxApplication::ShowException(failure.what());
     }

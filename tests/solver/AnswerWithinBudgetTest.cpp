@@ -3,6 +3,7 @@
 #include "KorfFelner.h"
 #include "SolverTestSupport.h"
 #include "base/Solvability.h"
+#include "base/WorkBudget.h"
 #include "base/WorkerPool.h"
 #include "search/Position.h"
 #include "search/ShortestAnswer.h"
@@ -109,9 +110,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ShortOnEverySize,
                                            Size{6, 4}, Size{3, 7}, Size{2, 10}, Size{10, 2},
                                            Size{6, 6}, Size{5, 7}, Size{9, 10}, Size{10, 10}));
 
-// Near the goal the search for a shortest solution finishes: the answer is as long as the
-// plain search's, or as the Manhattan distance where that is the length of the walk, and is
-// not marked. A solved board needs no move, and that is the shortest too.
+// Near the goal the search for a shortest solution finishes within the work a board gets by
+// default, counted rather than timed, so that a slow or busy machine finds it as well: the
+// answer is as long as the plain search's, or as the Manhattan distance where that is the
+// length of the walk, and is not marked. A solved board needs no move, and that is the shortest
+// too.
 TEST(AnswerWithinBudget, NearTheGoalTheShortestUnmarked) {
     const Size sizes[] = {{5, 5},  {4, 5},  {5, 4}, {3, 7}, {7, 3},
                           {2, 10}, {10, 2}, {4, 6}, {6, 6}, {10, 10}};
@@ -128,7 +131,9 @@ TEST(AnswerWithinBudget, NearTheGoalTheShortestUnmarked) {
             shortest = 18;
             cells = test::ExactlyFromGoal(cols, rows, shortest, random).Values();
         }
-        const Answer answer = AnswerWithinBudget(cols, rows, cells, Context(), Budget());
+        WorkBudget work(DefaultAnswerWork);
+        const Answer answer =
+            AnswerWithinBudget(cols, rows, cells, Context(), StopToken().Within(work));
         EXPECT_TRUE(answer.Shortest()) << SizeName(cols, rows);
         EXPECT_EQ(static_cast<int>(answer.Tiles.size()), shortest) << SizeName(cols, rows);
         EXPECT_TRUE(ReplayOnBoard(cols, rows, cells, answer.Tiles).Solved);

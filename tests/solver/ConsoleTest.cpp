@@ -145,6 +145,46 @@ TEST_F(ConsoleOnATerminal, EachBuildAndWaitHasItsOwnLineWhichGoesWhenItEnds) {
     EXPECT_EQ(Screen(), (Lines{"a.qx: 40 ходов", "1 2"}));
 }
 
+TableWork WaitingWithShare(int cols, int rows, double share) {
+    TableWork work = Waiting(cols, rows);
+    work.Share = share;
+    work.ShareKnown = true;
+    return work;
+}
+
+// A wait for a build that publishes its share shows it, and its own time: the share read now
+// and then stays on the line between the readings, and never goes back.
+TEST_F(ConsoleOnATerminal, AWaitShowsTheShareOfTheBuildItWaitsFor) {
+    Console console(FScreen, FScreen, Settings());
+    console.Tables(WaitingWithShare(4, 4, 0.2));
+    Wait(1s);
+    console.Tables(WaitingWithShare(4, 4, 0.375));
+    EXPECT_EQ(Screen(), Lines{"qx-solve: ожидание таблиц для доски 4×4 от другого запуска: 37 %, "
+                              "1 с"});
+    Wait(1s);
+    console.Tables(Waiting(4, 4));
+    EXPECT_EQ(Screen(), Lines{"qx-solve: ожидание таблиц для доски 4×4 от другого запуска: 37 %, "
+                              "2 с"})
+        << "no share read this time";
+    Wait(1s);
+    console.Tables(WaitingWithShare(4, 4, 0.3));
+    EXPECT_EQ(Screen(), Lines{"qx-solve: ожидание таблиц для доски 4×4 от другого запуска: 37 %, "
+                              "3 с"});
+    console.Tables(Waiting(4, 4, true));
+    EXPECT_EQ(Screen(), Lines{});
+}
+
+// A note is for a person at the screen: on a terminal a line of its own, like a message;
+// nothing at all when standard error is no terminal.
+TEST_F(ConsoleOnATerminal, ANoteGoesToATerminalAlone) {
+    for (const bool terminal : {true, false}) {
+        FScreen.str("");
+        Console console(FScreen, FScreen, Settings(terminal));
+        console.Note("таблицы строятся в фоне");
+        EXPECT_EQ(Written(), terminal ? "qx-solve: таблицы строятся в фоне\n" : "") << terminal;
+    }
+}
+
 TEST_F(ConsoleOnATerminal, AQuickBuildShowsNothing) {
     Console console(FScreen, FScreen, Settings());
     console.Tables(Building(2, 3, TableSet::Kind::Only, 0.0));

@@ -290,6 +290,29 @@ private:
 // The positions within a few moves of random positions, found breadth first, are exactly those
 // the automaton lets a depth-first search reach, with far fewer moves made than the search that
 // leaves out the step back only.
+// The automaton of the searches' plain setting rejects the step straight back, and nothing else,
+// however long the path before it.
+TEST(MovePruning, StepBackAloneRejectsTheStepStraightBack) {
+    const MovePruning& back = MovePruning::StepBack();
+    EXPECT_EQ(back.Longest(), 2);
+    std::mt19937 random(78);
+    MovePruning::State state = MovePruning::Start;
+    std::optional<Step> last;
+    for (int n = 0; n < 1000; ++n) {
+        for (int step = 0; step < StepCount; ++step) {
+            const bool straightBack = last && static_cast<Step>(step) == Backwards(*last);
+            EXPECT_EQ(back.Next(state, static_cast<Step>(step)) == MovePruning::Pruned,
+                      straightBack);
+        }
+        Step step = static_cast<Step>(random() % StepCount);
+        while (last && step == Backwards(*last)) {
+            step = static_cast<Step>(random() % StepCount);
+        }
+        state = back.Next(state, step);
+        last = step;
+    }
+}
+
 TEST(MovePruning, ReachesEveryPositionWithinTheDepthInFewerMoves) {
     std::mt19937 random(4242);
     for (const auto& [cols, rows, depth] :

@@ -2,6 +2,8 @@
 #include "base/StopRequest.h"
 #include "base/WorkerPool.h"
 #include "search/IterativeDeepening.h"
+#include "search/MovePruning.h"
+#include "search/StepSequence.h"
 
 #include <algorithm>
 #include <deque>
@@ -17,6 +19,10 @@ namespace {
 using test::ReferenceDistance;
 using test::ReplayOnBoard;
 using test::SharedHeuristic;
+
+// The search's settings without the automaton of duplicate move sequences: only the move
+// straight back is left out.
+constexpr const MovePruning* Unpruned = nullptr;
 
 std::uint64_t Key(const Shape& shape, const Cells& cells) {
     std::uint64_t key = 0;
@@ -173,13 +179,15 @@ TEST(SolveOptimally, HardestFifteenPuzzlePositionsTakeEightyMoves) {
 
 // How the search goes, move by move, written plainly: iterative deepening over the same
 // estimate, taken whole from Heuristic::ViewSums for every position, with the moves tried in
-// the order of the cell the tile comes from, no move straight back, and the same totals kept
-// for the next bound: the Manhattan distance alone when it already passes the bound, else the
-// whole estimate, the largest of the views' sums.
+// the order of the cell the tile comes from, no move straight back, nor, given an automaton of
+// duplicate move sequences, one it rejects, and the same totals kept for the next bound: the
+// Manhattan distance alone when it already passes the bound, else the whole estimate, the
+// largest of the views' sums.
 class PlainSearch {
 public:
-    PlainSearch(const Heuristic& heuristic, const Cells& cells)
-        : FHeuristic(heuristic), FShape(heuristic.BoardShape()), FCells(cells) {}
+    PlainSearch(const Heuristic& heuristic, const Cells& cells,
+                const MovePruning* pruning = nullptr)
+        : FHeuristic(heuristic), FShape(heuristic.BoardShape()), FCells(cells), FPruning(pruning) {}
 
     Solution Run() {
         Solution solution;
@@ -190,7 +198,7 @@ public:
         for (int bound = solution.StartEstimate;; bound = FNext) {
             FNext = std::numeric_limits<int>::max();
             FPath.clear();
-            if (Descend(0, -1, bound)) {
+            if (Descend(0, -1, MovePruning::Start, bound)) {
                 solution.Tiles = FPath;
                 solution.Nodes = FNodes;
                 return solution;
@@ -208,13 +216,20 @@ private:
         return manhattan;
     }
 
-    bool Descend(int moves, int cameFrom, int bound) {
+    bool Descend(int moves, int cameFrom, MovePruning::State state, int bound) {
         ++FNodes;
         const int empty = static_cast<int>(
             std::find(FCells.begin(), FCells.begin() + FShape.CellCount(), 0) - FCells.begin());
         for (int from = 0; from < FShape.CellCount(); ++from) {
             if ((FShape.Neighbours(empty) >> from & 1U) == 0 || from == cameFrom) {
                 continue;
+            }
+            MovePruning::State next = MovePruning::Start;
+            if (FPruning != nullptr) {
+                next = FPruning->Next(state, StepTo(empty, from, FShape.Cols()));
+                if (next == MovePruning::Pruned) {
+                    continue;
+                }
             }
             std::swap(FCells[static_cast<std::size_t>(empty)],
                       FCells[static_cast<std::size_t>(from)]);
@@ -240,7 +255,7 @@ private:
             }
             if (within) {
                 FPath.push_back(FCells[static_cast<std::size_t>(empty)]);
-                if (manhattan == 0 || Descend(moves + 1, empty, bound)) {
+                if (manhattan == 0 || Descend(moves + 1, empty, next, bound)) {
                     return true;
                 }
                 FPath.pop_back();
@@ -254,6 +269,7 @@ private:
     const Heuristic& FHeuristic;
     const Shape& FShape;
     Cells FCells;
+    const MovePruning* FPruning;
     std::vector<std::uint8_t> FPath;
     int FNext = 0;
     std::uint64_t FNodes = 0;
@@ -285,18 +301,24 @@ std::vector<std::pair<Shape, Cells>> SamplePositions() {
 }
 
 // The search's own figures, the start estimate and the nodes expanded, are those of the plain
-// search: a start estimate that left out a view, a move back that was not cut, an index that
-// went astray as the tiles moved, or a next bound taken otherwise would show here.
+// search, with the automaton of duplicate move sequences and with the move back alone: a start
+// estimate that left out a view, a move back that was not cut, an index that went astray as
+// the tiles moved, a next bound taken otherwise, or the automaton's state lost on the way
+// would show here.
 TEST(SolveOptimally, StartEstimateAndNodesAsThePlainSearch) {
     bool reflectionCounted = false; // some position of the sample needs the reflected view
     for (const auto& [shape, cells] : SamplePositions()) {
         SCOPED_TRACE(std::to_string(shape.Cols()) + "x" + std::to_string(shape.Rows()));
         const Heuristic& heuristic = SharedHeuristic(shape);
-        const Solution solution = SolveOptimally(heuristic, cells);
-        const Solution plain = PlainSearch(heuristic, cells).Run();
-        EXPECT_EQ(solution.StartEstimate, plain.StartEstimate);
-        EXPECT_EQ(solution.Nodes, plain.Nodes);
-        EXPECT_EQ(solution.Tiles, plain.Tiles);
+        for (const MovePruning* pruning : {&MovePruning::Standard(), Unpruned}) {
+            SearchSettings settings;
+            settings.Pruning = pruning;
+            const Solution solution = SolveOptimally(heuristic, cells, settings);
+            const Solution plain = PlainSearch(heuristic, cells, pruning).Run();
+            EXPECT_EQ(solution.StartEstimate, plain.StartEstimate);
+            EXPECT_EQ(solution.Nodes, plain.Nodes) << (pruning != nullptr ? "pruned" : "");
+            EXPECT_EQ(solution.Tiles, plain.Tiles);
+        }
         Cells cellOf{};
         for (int cell = 0; cell < shape.CellCount(); ++cell) {
             cellOf[cells[static_cast<std::size_t>(cell)]] = static_cast<std::uint8_t>(cell);
@@ -305,6 +327,39 @@ TEST(SolveOptimally, StartEstimateAndNodesAsThePlainSearch) {
         reflectionCounted = reflectionCounted || (shape.IsSquare() && sums[1] > sums[0]);
     }
     EXPECT_TRUE(reflectionCounted);
+}
+
+// The automaton of duplicate move sequences never rejects the first of the shortest ways in the
+// searches' order, which is the way the search gives, and it only takes nodes from each
+// iteration: the same solution, alone and shared, in no more nodes, and in far fewer over
+// positions far from the goal.
+TEST(SolveOptimally, TheAutomatonLeavesOutNodesNotSolutions) {
+    std::vector<std::pair<Shape, Cells>> positions = SamplePositions();
+    std::mt19937 random(7707);
+    for (int n = 0; n < 4; ++n) {
+        const Shape fifteen(4, 4);
+        positions.emplace_back(fifteen, test::RandomPosition(fifteen, random));
+    }
+    WorkerPool two(2);
+    std::uint64_t plainNodes = 0;
+    std::uint64_t prunedNodes = 0;
+    for (const auto& [shape, cells] : positions) {
+        SCOPED_TRACE(std::to_string(shape.Cols()) + "x" + std::to_string(shape.Rows()));
+        const Heuristic& heuristic = SharedHeuristic(shape);
+        SearchSettings settings;
+        settings.Pruning = Unpruned;
+        const Solution plain = SolveOptimally(heuristic, cells, settings);
+        settings.Pruning = &MovePruning::Standard();
+        const Solution pruned = SolveOptimally(heuristic, cells, settings);
+        settings.Pool = &two;
+        const Solution shared = SolveOptimally(heuristic, cells, settings);
+        EXPECT_EQ(pruned.Tiles, plain.Tiles);
+        EXPECT_EQ(shared.Tiles, plain.Tiles);
+        EXPECT_LE(pruned.Nodes, plain.Nodes);
+        plainNodes += plain.Nodes;
+        prunedNodes += pruned.Nodes;
+    }
+    EXPECT_LT(prunedNodes, plainNodes * 4 / 5);
 }
 
 // A search with what its observer heard: each bound as the observer first heard of it, with

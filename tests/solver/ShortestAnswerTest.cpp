@@ -1,6 +1,7 @@
 #include "search/ShortestAnswer.h"
 
 #include "SolverTestSupport.h"
+#include "base/WorkerPool.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -53,6 +54,36 @@ TEST(SearchQuickThenFull, TheFullSearchHasNoLimitOfTheQuickOne) {
         EXPECT_EQ(static_cast<int>(solution.Tiles.size()), distance) << c.name;
         EXPECT_EQ(quickMade, c.quick ? 1 : 0) << c.name;
         EXPECT_EQ(fullMade, c.fullMade ? 1 : 0) << c.name;
+    }
+}
+
+// Of the shortest ways, the search gives the first in its order of moves, whichever admissible
+// tables guide it: no shortest way is cut at the last bound, so none that comes before it is
+// missed. The quick tables that answer while the full ones are missing, the smaller set that
+// answers a board left by a larger one, and the full set give the same tiles, alone or shared
+// among workers, so that an answer built from such parts does not hang on which tables a cache
+// held or on how the workers were scheduled.
+TEST(ShortestAnswer, TheSameTilesWhicheverTablesAndWorkers) {
+    const Shape shape(4, 4);
+    const std::vector<TableSet> sets = {*QuickTables(shape), TablesBeside(shape), OwnTables(shape)};
+    WorkerPool three(3);
+    std::mt19937 random(4444);
+    for (int n = 0; n < 3; ++n) {
+        const Cells cells = test::RandomWalk(shape, 200, random);
+        std::vector<std::uint8_t> first;
+        for (const TableSet& set : sets) {
+            for (WorkerPool* pool : {static_cast<WorkerPool*>(nullptr), &three}) {
+                SearchSettings settings;
+                settings.Pool = pool;
+                const Solution solution =
+                    SolveOptimally(test::SharedHeuristic(set), cells, settings);
+                ASSERT_EQ(solution.Outcome, SearchOutcome::Found);
+                if (first.empty()) {
+                    first = solution.Tiles;
+                }
+                EXPECT_EQ(solution.Tiles, first) << n;
+            }
+        }
     }
 }
 

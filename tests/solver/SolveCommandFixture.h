@@ -93,8 +93,8 @@ protected:
     fs::path Cache() const { return Folder() / "cache"; }
 
     SolveEnvironment Environment() const {
-        return {FCache.Lookup(), FInstalled,     FConsole,      FAnswering,
-                nullptr,         FOutputColumns, FInputTerminal};
+        return {FCache.Lookup(), FInstalled,     FConsole,       FAnswering,
+                nullptr,         FOutputColumns, FInputTerminal, {}};
     }
 
     // `out`, when given, takes the place of standard output.

@@ -8,17 +8,25 @@
 #include "base/JsonObject.h"
 #include "base/PositionText.h"
 #include "base/RandomPosition.h"
+#include "base/WorkerPool.h"
+#include "command/CommandLine.h"
+#include "command/FileSolver.h"
 #include "command/InputReading.h"
 #include "command/SolverVersion.h"
 #include "command/Texts.h"
 #include "storage/TableFile.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
+#include <random>
 #include <sstream>
+#include <thread>
 
 namespace qx::solver {
 namespace {
@@ -222,6 +230,144 @@ TEST_F(SolveCommand, FifteenPuzzleFromTheTables) {
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out, file + ": 1 ход\n15\n");
     EXPECT_EQ(run.Err, "");
+}
+
+// The values of --time-limit: whole seconds, or with up to three decimals after a point, up to
+// a day; anything else is no time.
+TEST(ReadSeconds, WholeSecondsOrThreeDecimalsUpToADay) {
+    using std::chrono::milliseconds;
+    const struct {
+        const char* Text;
+        std::optional<milliseconds> Time;
+    } cases[] = {
+        {"2", milliseconds(2000)},
+        {"0.5", milliseconds(500)},
+        {"0", milliseconds(0)},
+        {"1.25", milliseconds(1250)},
+        {"0.001", milliseconds(1)},
+        {"007", milliseconds(7000)},
+        {"86400", milliseconds(86'400'000)},
+        {"86400.000", milliseconds(86'400'000)},
+        {"86400.001", std::nullopt},
+        {"86401", std::nullopt},
+        {"184467440737095516160", std::nullopt},
+        {"", std::nullopt},
+        {".5", std::nullopt},
+        {"5.", std::nullopt},
+        {"1.2345", std::nullopt},
+        {"1..2", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1,5", std::nullopt},
+        {" 1", std::nullopt},
+        {"1s", std::nullopt},
+        {"inf", std::nullopt},
+    };
+    for (const auto& [text, time] : cases) {
+        EXPECT_EQ(ReadSeconds(text), time) << "«" << text << "»";
+    }
+}
+
+// --time-limit takes its seconds joined by "=" or as the next argument; a value that is no time,
+// or none, is a usage error that solves nothing.
+TEST_F(SolveCommand, TimeLimitGivenOrRefused) {
+    const std::string file = Put("a.qx", TwoMoves2x3);
+    for (const auto& args : {std::vector<std::string>{"--time-limit=2", file},
+                             std::vector<std::string>{"--time-limit", "0.5", file},
+                             std::vector<std::string>{file, "--time-limit=0"}}) {
+        const Outcome run = Solve(args);
+        EXPECT_EQ(run.Status, 0) << args[0];
+        EXPECT_EQ(run.Out, file + ": 2 хода\n3 4\n") << args[0];
+    }
+    const std::string wanted = "нужно число секунд не больше 86400, например 2 или 0.5\n";
+    const std::string more = "Подробнее: qx-solve --help\n";
+    const struct {
+        std::vector<std::string> Args;
+        std::string Err;
+    } refused[] = {
+        {{"--time-limit=abc", file}, "qx-solve: неверное время для --time-limit «abc»: " + wanted},
+        {{"--time-limit", "-1", file}, "qx-solve: неверное время для --time-limit «-1»: " + wanted},
+        {{"--time-limit=", file}, "qx-solve: для --time-limit не указано время: " + wanted},
+        {{file, "--time-limit"}, "qx-solve: для --time-limit не указано время: " + wanted},
+        {{"--time-limit", file},
+         "qx-solve: неверное время для --time-limit «" + file + "»: " + wanted},
+        {{"--time-limits=1", file}, "qx-solve: неизвестный параметр «--time-limits=1»\n"},
+    };
+    for (const auto& [args, err] : refused) {
+        const Outcome run = Solve(args);
+        EXPECT_EQ(run.Status, 64) << args[0];
+        EXPECT_EQ(run.Out, "") << args[0];
+        EXPECT_EQ(run.Err, err + more) << args[0];
+    }
+}
+
+// A board over 16 cells near the goal is proven shortest within the work it gets by default;
+// given no time at all, it gets the answer put together in stages, which says that it is not
+// proven shortest. The time limit leaves the boards answered shortest as they were.
+TEST_F(SolveCommand, TimeLimitInPlaceOfTheWork) {
+    CopySharedTables();
+    std::mt19937 random(28);
+    const std::vector<std::int32_t> near = test::ExactlyFromGoal(5, 5, 24, random).Values();
+    const std::string file = Put("near.qx", Game(5, 5, {near.begin(), near.end()}));
+    const Outcome byWork = Solve({file});
+    EXPECT_EQ(byWork.Status, 0);
+    EXPECT_TRUE(byWork.Out.starts_with(file + ": 24 хода\n")) << byWork.Out;
+    const Outcome noTime = Solve({"--time-limit=0", file});
+    EXPECT_EQ(noTime.Status, 0);
+    EXPECT_NE(noTime.Out.find(" (не кратчайшее; не меньше "), std::string::npos) << noTime.Out;
+    const std::string small = Put("small.qx", TwoMoves2x3);
+    EXPECT_EQ(Solve({"--time-limit=0", small}).Out, small + ": 2 хода\n3 4\n");
+}
+
+// The answer of a board over 16 cells does not depend on the machine: the same file gives the
+// same lines, byte for byte, searched by one worker or by several, with the processors to
+// themselves or kept busy by other threads that spin all the while, and with the work slowed
+// down by an observer that takes its time over every report, as a loaded machine would.
+TEST_F(SolveCommand, TheSameAnswerOnAnyNumberOfWorkersAndUnderLoad) {
+    CopySharedTables();
+    TableStore tables({std::nullopt, Cache() / "qx"}, [](const StoreNote&) {});
+    std::mt19937 random(2828);
+    std::vector<std::string> files;
+    for (const auto& [cols, rows] : {std::pair{6, 6}, {5, 5}}) {
+        const std::vector<std::int32_t> cells = test::RandomWalk(cols, rows, 400, random).Values();
+        files.push_back(
+            Put(SizeName(cols, rows) + ".qx", Game(cols, rows, {cells.begin(), cells.end()})));
+    }
+    const SearchObserver slow = [](const SearchStatus&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    const struct {
+        unsigned Workers;
+        unsigned Spinning;
+        bool Slowed;
+    } runs[] = {{1, 0, false}, {3, 4, true}};
+    std::map<std::string, std::string> first;
+    for (const auto& [workers, spinning, slowed] : runs) {
+        std::atomic<bool> done{false};
+        std::vector<std::jthread> load;
+        for (unsigned n = 0; n < spinning; ++n) {
+            load.emplace_back([&done] {
+                while (!done.load(std::memory_order_relaxed)) {
+                }
+            });
+        }
+        WorkerPool pool(workers);
+        const SolveContext context{tables, pool, slowed ? slow : SearchObserver{}};
+        for (const std::string& file : files) {
+            FileOutcome outcome;
+            ReadInput({false, file}, 0, false, [&](const InputPosition& position) {
+                outcome = SolvePosition(position, context, {}, AnswerBoard, {});
+            });
+            ASSERT_EQ(outcome.Status, 0) << outcome.Message;
+            EXPECT_NE(outcome.Answer.find(" (не кратчайшее; не меньше "), std::string::npos);
+            const auto [known, added] = first.emplace(file, outcome.Answer);
+            EXPECT_EQ(outcome.Answer, known->second)
+                << workers << " workers, " << spinning << " threads spinning"
+                << (slowed ? ", slowed" : "");
+        }
+        done = true;
+    }
 }
 
 TEST_F(SolveCommand, HelpAndVersion) {

@@ -17,8 +17,10 @@
 #include <fstream>
 #include <future>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -77,6 +79,12 @@ public:
             std::ranges::find_if(FReports.rbegin(), FReports.rend(),
                                  [&](const TableWork& work) { return work.What == doing; });
         return last != FReports.rend() && last->Over;
+    }
+    // How many reports of `doing` say that it is over.
+    std::size_t OverCount(TableWork::Doing doing) const {
+        const std::lock_guard lock(FMutex);
+        return static_cast<std::size_t>(std::ranges::count_if(
+            FReports, [&](const TableWork& work) { return work.What == doing && work.Over; }));
     }
 
 private:
@@ -293,6 +301,50 @@ TEST(TableStore, ARunWaitsForATableAnotherIsBuildingAndTakesItsFile) {
     EXPECT_TRUE(work.EndsOver(TableWork::Doing::Waiting));
 }
 
+// A run that waits for two tables that another run builds one after the other waits once: the
+// end of the wait is told after the second, not between them, so that the line that shows it
+// keeps its time.
+TEST(TableStore, AWaitForSeveralTablesEndsOnceAfterTheLast) {
+    const test::TemporaryFolder folder;
+    const Shape shape(3, 3);
+    const TableSet set = TablesOf(shape, {{1, 2, 3}, {4, 5, 6}});
+    std::vector<std::optional<TableLock>> others;
+    for (const Tiles& tiles : set.Layout.Patterns) {
+        others.push_back(TableLock::TryTake(folder.Path(), TableFileName(shape, tiles)));
+        ASSERT_TRUE(others.back().has_value());
+    }
+    others[1]->Publish(0.5);
+
+    WorkSeen work;
+    std::promise<void> waitingForFirst;
+    std::promise<void> waitingForSecond;
+    std::once_flag first;
+    std::once_flag second;
+    TableStore store({std::nullopt, folder.Path()}, Quiet, [&](const TableWork& report) {
+        work.Sink()(report);
+        if (report.What != TableWork::Doing::Waiting || report.Over) {
+            return;
+        }
+        std::call_once(first, [&] { waitingForFirst.set_value(); });
+        // Past half of two tables alike: the first is done.
+        if (report.ShareKnown && report.Share > 0.5) {
+            std::call_once(second, [&] { waitingForSecond.set_value(); });
+        }
+    });
+    auto request = std::async(std::launch::async, [&] { return store.TablesFor(set); });
+    ASSERT_EQ(waitingForFirst.get_future().wait_for(test::Patience), std::future_status::ready);
+    WriteTable(folder.Path(), BuildPatternTable(shape, set.Layout.Patterns[0]));
+    others[0].reset();
+    ASSERT_EQ(waitingForSecond.get_future().wait_for(test::Patience), std::future_status::ready);
+    EXPECT_EQ(work.OverCount(TableWork::Doing::Waiting), 0U) << "over between the tables";
+    WriteTable(folder.Path(), BuildPatternTable(shape, set.Layout.Patterns[1]));
+    others[1].reset();
+    EXPECT_EQ(request.get().size(), 2U);
+    EXPECT_FALSE(work.Any(TableWork::Doing::Building)) << "built again";
+    EXPECT_EQ(work.OverCount(TableWork::Doing::Waiting), 1U);
+    EXPECT_TRUE(work.EndsOver(TableWork::Doing::Waiting));
+}
+
 // Two runs that need the same table at once: the one that builds it holds its lock until the
 // file is written, so the other waits for the file and takes it rather than building it too.
 TEST(TableStore, OfTwoRunsThatNeedATableOneBuildsItTheOtherTakesItsFile) {
@@ -478,6 +530,184 @@ TEST(ShortestAnswer, FirstFifteenPuzzleRunAnswersFromTheQuickTablesAndQueuesTheF
     } catch (const Queued& queued) {
         EXPECT_EQ(queued.Tables, TableSet::Kind::Full);
     }
+}
+
+// Every board whose own tables take long to build, in its wide and its tall form, answers a
+// first run from its quick set alone, as short as the own set makes it, and notes the own set
+// for later, once however often it is asked for: handed over, it is the own tables that the quick
+// set lacks, none built yet.
+TEST(ShortestAnswer, EveryBoardWithAQuickSetAnswersFromItAndLeavesTheOwnSetForLater) {
+    for (const auto& [cols, rows] :
+         {std::pair{4, 4}, {5, 3}, {3, 5}, {7, 2}, {2, 7}, {8, 2}, {2, 8}}) {
+        const test::TemporaryFolder folder;
+        const TableSet own = ShortestSearchTables(cols, rows);
+        const std::optional<TableSet> quick = QuickTables(own.Board);
+        ASSERT_TRUE(quick.has_value()) << cols << "x" << rows;
+        test::SharedHeuristic(*quick);
+        for (const auto& pattern : quick->Layout.Patterns) {
+            const std::string name = TableFileName(own.Board, pattern);
+            fs::create_symlink(test::SharedTableFolder() / name, folder.Path() / name);
+        }
+        TableStore store({std::nullopt, folder.Path()}, Quiet);
+        const Shape shape(cols, rows);
+        std::mt19937 random(static_cast<unsigned>(100 * cols + rows));
+        for (int n = 0; n < 3; ++n) {
+            const Cells cells = test::RandomPosition(shape, random);
+            const std::vector<std::int32_t> values(cells.begin(),
+                                                   cells.begin() + shape.CellCount());
+            const Answer answer = ShortestAnswer(cols, rows, values, {store, ProcessWorkers()});
+            const std::vector<std::uint8_t> tiles(answer.Tiles.begin(), answer.Tiles.end());
+            const test::Replay replay = test::ReplayOnBoard(shape, cells, tiles);
+            EXPECT_TRUE(replay.Legal && replay.Solved) << cols << "x" << rows;
+            // Asked for again, the own set is noted once.
+            EXPECT_EQ(ShortestAnswer(cols, rows, values, {store, ProcessWorkers()}).Tiles,
+                      answer.Tiles);
+            // The same position in the wide form, searched with the own set: a tall board's
+            // reflection keeps its distance to the goal.
+            Cells wide{};
+            for (int cell = 0; cell < shape.CellCount(); ++cell) {
+                const int tile = cells[static_cast<std::size_t>(cell)];
+                wide[static_cast<std::size_t>(rows > cols ? shape.TransposedCell(cell) : cell)] =
+                    static_cast<std::uint8_t>(rows > cols ? shape.TransposedTile(tile) : tile);
+            }
+            EXPECT_EQ(answer.Tiles.size(),
+                      SolveOptimally(test::SharedHeuristic(own.Board), wide).Tiles.size())
+                << cols << "x" << rows;
+        }
+        std::vector<Tiles> lacking;
+        for (const Tiles& pattern : own.Layout.Patterns) {
+            if (std::ranges::find(quick->Layout.Patterns, pattern) ==
+                quick->Layout.Patterns.end()) {
+                lacking.push_back(pattern);
+            }
+        }
+        const std::vector<TableSet> handed = store.HandOverWanted();
+        ASSERT_EQ(handed.size(), 1U) << cols << "x" << rows;
+        EXPECT_EQ(handed.front().Board, own.Board);
+        EXPECT_EQ(handed.front().Which, TableSet::Kind::Full);
+        EXPECT_EQ(handed.front().Layout.Patterns, lacking) << cols << "x" << rows;
+        EXPECT_FALSE(AnyFileIn(folder.Path(), TablesOf(own.Board, lacking)));
+    }
+}
+
+// A build for later takes the lock of every table it is to build before it builds any, and
+// then says so: from that moment no other run starts one of them. Each lock is let go once its
+// table is written.
+TEST(TableStore, ABuildForLaterHoldsEveryLockBeforeItBuildsAny) {
+    const test::TemporaryFolder folder;
+    const Shape shape(3, 3);
+    const TableSet set = TablesOf(shape, {{1, 2, 3}, {4, 5, 6}, {7, 8}});
+    TableStore store({std::nullopt, folder.Path()}, Quiet);
+    store.Want(set);
+    std::vector<bool> heldWhenClaimed;
+    bool builtWhenClaimed = true;
+    store.BuildWanted([&] {
+        for (const Tiles& tiles : set.Layout.Patterns) {
+            heldWhenClaimed.push_back(
+                !TableLock::TryTake(folder.Path(), TableFileName(shape, tiles)).has_value());
+        }
+        builtWhenClaimed = AnyFileIn(folder.Path(), set);
+    });
+    EXPECT_EQ(heldWhenClaimed, std::vector<bool>(3, true));
+    EXPECT_FALSE(builtWhenClaimed);
+    EXPECT_TRUE(AllFilesIn(folder.Path(), set));
+    for (const Tiles& tiles : set.Layout.Patterns) {
+        EXPECT_TRUE(TableLock::TryTake(folder.Path(), TableFileName(shape, tiles)).has_value());
+    }
+}
+
+// The tables handed over to a build by another process are those noted that are in no folder
+// and that no other run is building; the notes go with them, and nothing is built here. A store
+// asked for nothing hands nothing over and makes no cache folder.
+TEST(TableStore, TablesHandedOverAreTheMissingOnesThatNoOtherRunBuilds) {
+    const test::TemporaryFolder folder;
+    const Shape shape(3, 3);
+    const TableSet set = TablesOf(shape, {{1, 2, 3}, {4, 5, 6}, {7, 8}});
+    WriteTable(folder.Path(), BuildPatternTable(shape, Tiles{1, 2, 3}));
+    const std::optional<TableLock> other =
+        TableLock::TryTake(folder.Path(), TableFileName(shape, Tiles{4, 5, 6}));
+    ASSERT_TRUE(other && other->Held());
+    WorkSeen work;
+    TableStore store({std::nullopt, folder.Path()}, Quiet, work.Sink());
+    store.Want(set);
+    const std::vector<TableSet> handed = store.HandOverWanted();
+    ASSERT_EQ(handed.size(), 1U);
+    EXPECT_EQ(handed.front().Board, shape);
+    EXPECT_EQ(handed.front().Layout.Patterns, (std::vector<Tiles>{{7, 8}}));
+    EXPECT_FALSE(work.Any(TableWork::Doing::Building));
+    EXPECT_FALSE(fs::exists(folder.Path() / TableFileName(shape, Tiles{7, 8})));
+    EXPECT_TRUE(store.HandOverWanted().empty()) << "the notes stayed";
+    store.BuildWanted();
+    EXPECT_FALSE(work.Any(TableWork::Doing::Building)) << "the notes stayed";
+
+    TableStore idle({std::nullopt, folder.Path() / "none"}, Quiet);
+    EXPECT_TRUE(idle.HandOverWanted().empty());
+    EXPECT_FALSE(fs::exists(folder.Path() / "none"));
+}
+
+// Tables named by their files are noted for a build when each is one that a search asks for,
+// the tables of one board and set together; a name of any other file notes nothing.
+TEST(TableStore, TablesWantedByTheirFileNamesWhenTheSearchesAskForThem) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        std::vector<TableSet> noted; // as HandOverWanted gives them
+    };
+    const Shape fifteen(4, 4);
+    const TableLayout full = LayoutFor(fifteen);
+    const auto nameOf = [](const Shape& shape, const Tiles& tiles) {
+        return TableFileName(shape, tiles);
+    };
+    const std::vector<Case> cases = {
+        {"two of the full 4x4 set",
+         {nameOf(fifteen, full.Patterns[0]), nameOf(fifteen, full.Patterns[2])},
+         {{fifteen, {{full.Patterns[0], full.Patterns[2]}, {}}, TableSet::Kind::Full}}},
+        {"of two boards, one table in two sets",
+         {nameOf(Shape(3, 3), LayoutFor(Shape(3, 3)).Patterns[0]),
+          nameOf(Shape(7, 2), LayoutFor(Shape(7, 2)).Patterns[0])},
+         {OwnTables(Shape(3, 3)),
+          {Shape(7, 2), {{LayoutFor(Shape(7, 2)).Patterns[0]}, {}}, TableSet::Kind::Full}}},
+        {"a table of no set", {nameOf(fifteen, {1, 2, 3})}, {}},
+        {"one good, one of no set", {nameOf(fifteen, full.Patterns[0]), "4x4-1.2.tbl"}, {}},
+        {"ten tiles", {nameOf(fifteen, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10})}, {}},
+        {"a path", {"../" + nameOf(fifteen, full.Patterns[0])}, {}},
+        {"no table", {"notes.txt"}, {}},
+    };
+    for (const Case& c : cases) {
+        const test::TemporaryFolder folder;
+        TableStore store({std::nullopt, folder.Path()}, Quiet);
+        EXPECT_EQ(store.WantFiles(c.files), !c.noted.empty()) << c.name;
+        const std::vector<TableSet> handed = store.HandOverWanted();
+        ASSERT_EQ(handed.size(), c.noted.size()) << c.name;
+        for (std::size_t n = 0; n < handed.size(); ++n) {
+            EXPECT_EQ(handed[n].Board, c.noted[n].Board) << c.name;
+            EXPECT_EQ(handed[n].Layout.Patterns, c.noted[n].Layout.Patterns) << c.name;
+            EXPECT_EQ(handed[n].Which, c.noted[n].Which) << c.name;
+        }
+    }
+}
+
+// A run that waits for a table that another run is building tells the share of that build as
+// the other publishes it, part of the share of all the tables it needs.
+TEST(TableStore, AWaitTellsTheShareThatTheOtherRunPublishes) {
+    const test::TemporaryFolder folder;
+    const Shape shape(3, 3);
+    const TableSet set = TablesOf(shape, {{1, 2, 3}, {4, 5, 6}});
+    test::LockHolder holder(folder.Path(), TableFileName(shape, set.Layout.Patterns[0]), 0.5);
+    std::promise<double> told;
+    std::once_flag once;
+    TableStore store({std::nullopt, folder.Path()}, Quiet, [&](const TableWork& report) {
+        if (report.What == TableWork::Doing::Waiting && report.ShareKnown) {
+            std::call_once(once, [&] { told.set_value(report.Share); });
+        }
+    });
+    auto request = std::async(std::launch::async, [&] { return store.TablesFor(set); });
+    std::future<double> share = told.get_future();
+    const bool waited = share.wait_for(test::Patience) == std::future_status::ready;
+    holder.Kill();
+    ASSERT_TRUE(waited);
+    EXPECT_DOUBLE_EQ(share.get(), 0.25) << "half of the first of two tables alike";
+    EXPECT_EQ(request.get().size(), 2U);
 }
 
 } // namespace

@@ -63,6 +63,44 @@ TEST(FindWay, AsShortAsThePlainSearch) {
     }
 }
 
+// The automaton of duplicate move sequences takes nodes from the search, not ways: with it and
+// with only the move straight back left out, ways as short between the same positions, in far
+// fewer nodes over them all; a weighted search within its weight. (One position may take more:
+// the search tries the moves in another order than the automaton's, so the first way it would
+// find may be one the automaton leaves out, and it searches on for another.)
+TEST(FindWay, TheAutomatonLeavesOutNodesNotWays) {
+    const Size sizes[] = {{4, 4}, {5, 5}, {3, 7}, {7, 3}, {2, 10}, {10, 10}};
+    std::mt19937 random(22);
+    std::uint64_t plainNodes = 0;
+    std::uint64_t prunedNodes = 0;
+    for (const auto& [cols, rows] : sizes) {
+        for (int trial = 0; trial < 2; ++trial) {
+            SCOPED_TRACE(SizeName(cols, rows));
+            const Position start = test::RandomWalk(cols, rows, 34, random);
+            const Position to = test::RandomWalk(cols, rows, 20, random);
+            const Position goal = Position::Goal(cols, rows);
+            std::size_t shortest = 0; // to the goal
+            for (const Position& target : {goal, to}) {
+                const WaySearchResult plain =
+                    FindWay(start, target, {.Pruning = nullptr, .Observer = {}});
+                const WaySearchResult pruned = FindWay(start, target, {});
+                ASSERT_EQ(pruned.Outcome, SearchOutcome::Found);
+                EXPECT_EQ(pruned.Tiles.size(), plain.Tiles.size());
+                EXPECT_TRUE(Leads(start, pruned.Tiles, target));
+                plainNodes += plain.Nodes;
+                prunedNodes += pruned.Nodes;
+                shortest = target == goal ? pruned.Tiles.size() : shortest;
+            }
+            const WaySearchResult weighted =
+                FindWay(start, goal, {.WeightTenths = 15, .Observer = {}});
+            ASSERT_EQ(weighted.Outcome, SearchOutcome::Found);
+            EXPECT_TRUE(Leads(start, weighted.Tiles, goal));
+            EXPECT_LE(weighted.Tiles.size() * 10, shortest * 15);
+        }
+    }
+    EXPECT_LT(prunedNodes, plainNodes * 4 / 5);
+}
+
 // Between two positions along a way on the largest board: a way no longer than the one between
 // them, and none shorter than the one found.
 TEST(FindWay, BetweenAnyTwoPositionsOfOneBoard) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -251,6 +252,135 @@ Screenshot Display::Grab() const {
     }
     pixels.resize(count, Rgb{});
     return Screenshot(width, height, std::move(pixels));
+}
+
+namespace {
+
+template <typename Reply> using XReply = std::unique_ptr<Reply, decltype(&std::free)>;
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const XReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+std::string AtomName(xcb_connection_t* connection, xcb_atom_t atom) {
+    const XReply<xcb_get_atom_name_reply_t> reply(
+        xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr),
+        &std::free);
+    if (!reply) {
+        return {};
+    }
+    return {xcb_get_atom_name_name(reply.get()),
+            static_cast<std::size_t>(xcb_get_atom_name_name_length(reply.get()))};
+}
+
+// A property's value as bytes, and its format (8, 16 or 32 bits an item); empty when unset.
+struct Property {
+    std::vector<std::uint8_t> bytes;
+    int format = 0;
+
+    std::vector<std::uint32_t> Items() const {
+        std::vector<std::uint32_t> items(bytes.size() / 4);
+        std::memcpy(items.data(), bytes.data(), items.size() * 4);
+        return items;
+    }
+};
+
+Property ReadProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name) {
+    const XReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, name, XCB_ATOM_ANY, 0, 1U << 20),
+            nullptr),
+        &std::free);
+    Property property;
+    if (reply) {
+        const auto* value = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
+        property.bytes.assign(value, value + xcb_get_property_value_length(reply.get()));
+        property.format = reply->format;
+    }
+    return property;
+}
+
+std::vector<xcb_window_t> Children(xcb_connection_t* connection, xcb_window_t window) {
+    const XReply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
+    if (!tree) {
+        return {};
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
+} // namespace
+
+bool XWindow::Has(const std::string& state) const {
+    return std::find(states.begin(), states.end(), state) != states.end();
+}
+
+std::vector<XWindow> Display::WindowsOf(const std::string& program) const {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+    const xcb_atom_t netName = Atom(FConnection, "_NET_WM_NAME");
+    const xcb_atom_t netState = Atom(FConnection, "_NET_WM_STATE");
+    const xcb_atom_t netIcon = Atom(FConnection, "_NET_WM_ICON");
+    std::vector<XWindow> windows;
+    const auto look = [&](xcb_window_t id, bool onTheRoot) {
+        const Property windowClass = ReadProperty(FConnection, id, XCB_ATOM_WM_CLASS);
+        // The instance name first, then the class, each ended by a zero.
+        const std::string instance(
+            windowClass.bytes.begin(),
+            std::find(windowClass.bytes.begin(), windowClass.bytes.end(), std::uint8_t{0}));
+        if (instance != program) {
+            return false;
+        }
+        XWindow window;
+        window.id = id;
+        window.program = instance;
+        window.onTheRoot = onTheRoot;
+        const Property name = ReadProperty(FConnection, id, netName);
+        window.name.assign(name.bytes.begin(), name.bytes.end());
+        for (const std::uint32_t atom : ReadProperty(FConnection, id, netState).Items()) {
+            window.states.push_back(AtomName(FConnection, atom));
+        }
+        const std::vector<std::uint32_t> owner =
+            ReadProperty(FConnection, id, XCB_ATOM_WM_TRANSIENT_FOR).Items();
+        window.transientFor = owner.empty() ? 0 : owner.front();
+        // Pictures one after the other: width, height, then width * height pixels.
+        const std::vector<std::uint32_t> icon = ReadProperty(FConnection, id, netIcon).Items();
+        for (std::size_t i = 0; i + 2 <= icon.size();
+             i += 2 + static_cast<std::size_t>(icon[i]) * icon[i + 1]) {
+            window.iconSizes.emplace_back(icon[i], icon[i + 1]);
+        }
+        const XReply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(FConnection, xcb_get_window_attributes(FConnection, id),
+                                            nullptr),
+            &std::free);
+        window.mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        const XReply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(FConnection, xcb_get_geometry(FConnection, id), nullptr),
+            &std::free);
+        if (geometry) {
+            window.x = geometry->x;
+            window.y = geometry->y;
+            window.width = geometry->width;
+            window.height = geometry->height;
+        }
+        windows.push_back(std::move(window));
+        return true;
+    };
+    for (const xcb_window_t top : Children(FConnection, root)) {
+        if (look(top, true)) {
+            continue;
+        }
+        for (const xcb_window_t inner : Children(FConnection, top)) {
+            look(inner, false);
+        }
+    }
+    return windows;
 }
 
 void WineTest::SetUp() {

@@ -94,7 +94,26 @@ private:
     std::vector<Rgb> FPixels;
 };
 
-// A client of the display, for its screenshots.
+// A window of a program on the display, as the X server and a window manager see it: a child
+// of the root window, or of Wine's desktop window on it.
+struct XWindow {
+    std::uint32_t id = 0;
+    std::string name;                           // _NET_WM_NAME
+    std::string program;                        // WM_CLASS: the program's file name
+    std::vector<std::string> states;            // the atoms of _NET_WM_STATE, by name
+    std::uint32_t transientFor = 0;             // WM_TRANSIENT_FOR
+    std::vector<std::pair<int, int>> iconSizes; // of the pictures in _NET_WM_ICON
+    bool onTheRoot = false;                     // rather than in Wine's desktop
+    bool mapped = false;
+    int x = 0; // the place and size of its X window in its parent
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool Has(const std::string& state) const;
+};
+
+// A client of the display, for its screenshots and its windows.
 class Display {
 public:
     Display();
@@ -104,6 +123,8 @@ public:
 
     bool Connected() const;
     Screenshot Grab() const;
+    // The windows of `program` (its file name) on the display.
+    std::vector<XWindow> WindowsOf(const std::string& program) const;
 
 private:
     xcb_connection_t* FConnection;

@@ -1,4 +1,6 @@
-// Work counted in positions expanded, against a limit: a budget alike on every machine.
+// Work against a limit: a budget alike on every machine, and on one machine whatever its load.
+// It is counted in positions expanded by a depth-first search; a search whose positions take
+// longer counts each as the few of those it takes the time of.
 #pragma once
 
 #include <atomic>

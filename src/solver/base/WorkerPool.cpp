@@ -1,6 +1,7 @@
 #include "base/WorkerPool.h"
 
-#include <algorithm>
+#include "base/UsableProcessors.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -28,7 +29,7 @@ private:
 
 WorkerPool::WorkerPool(unsigned workers) {
     if (workers == 0) {
-        workers = std::max(std::thread::hardware_concurrency(), 1U);
+        workers = UsableProcessors();
     }
     FThreads.reserve(workers - 1);
     for (unsigned worker = 1; worker < workers; ++worker) {

@@ -27,7 +27,8 @@ namespace qx::solver {
 //  - The pool is destroyed only while no job runs.
 class WorkerPool {
 public:
-    // `workers` threads in all, the caller's included; 0 means one per processor.
+    // `workers` threads in all, the caller's included; 0 means one per processor that the
+    // process may run on (UsableProcessors).
     explicit WorkerPool(unsigned workers = 0);
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -60,7 +61,7 @@ private:
     std::exception_ptr FFailure;
 };
 
-// The workers of this process, one per processor, started on first use.
+// The workers of this process, one per processor that it may run on, started on first use.
 WorkerPool& ProcessWorkers();
 
 } // namespace qx::solver

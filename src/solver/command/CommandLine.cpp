@@ -10,11 +10,17 @@ namespace qx::solver {
 
 namespace {
 
+constexpr int MostDecimals = 3; // milliseconds
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // Digits alone, all of them the number: no sign, no blank, nothing after them.
 template <typename Number> std::optional<Number> WholeNumber(std::string_view text) {
     Number value{};
     const char* end = text.data() + text.size();
-    if (text.empty() || text.front() < '0' || text.front() > '9') {
+    if (text.empty() || !IsDigit(text.front())) {
         return std::nullopt;
     }
     const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -43,6 +49,53 @@ bool ReadSize(std::string_view text, int& cols, int& rows) {
     }
     return false;
 }
+
+// The number of workers `text` asks for: digits alone, 1 to MaxThreads.
+std::optional<unsigned> ThreadCount(std::string_view text) {
+    const std::optional<unsigned> count = WholeNumber<unsigned>(text);
+    if (!count || *count < 1 || *count > MaxThreads) {
+        return std::nullopt;
+    }
+    return count;
+}
+
+} // namespace
+
+std::optional<std::chrono::milliseconds> ReadSeconds(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.empty() || (point != std::string_view::npos && decimals.empty()) ||
+        decimals.size() > MostDecimals) {
+        return std::nullopt;
+    }
+    const auto longest = static_cast<std::uint64_t>(LongestTimeLimit.count());
+    std::uint64_t millis = 0;
+    for (const char c : whole) {
+        if (!IsDigit(c)) {
+            return std::nullopt;
+        }
+        millis = millis * 10 + static_cast<std::uint64_t>(c - '0') * 1000;
+        if (millis > longest) {
+            return std::nullopt;
+        }
+    }
+    std::uint64_t scale = 100;
+    for (const char c : decimals) {
+        if (!IsDigit(c)) {
+            return std::nullopt;
+        }
+        millis += static_cast<std::uint64_t>(c - '0') * scale;
+        scale /= 10;
+    }
+    if (millis > longest) {
+        return std::nullopt;
+    }
+    return std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(millis));
+}
+
+namespace {
 
 class Reader {
 public:
@@ -172,6 +225,24 @@ private:
                     Fail(CommandLine::Fault::BadValue, name, *value);
                 }
             }
+        } else if (name == "--threads") {
+            // Nothing after it is a count not given, told as a bad count is.
+            const std::string given =
+                joined ? *joined : (FAt + 1 < FArgs.size() ? FArgs[++FAt] : std::string());
+            FLine.Threads = ThreadCount(given);
+            if (!FLine.Threads) {
+                Fail(CommandLine::Fault::BadThreads, name, given);
+            }
+        } else if (name == "--time-limit") {
+            const std::string given =
+                joined ? *joined : (FAt + 1 < FArgs.size() ? FArgs[++FAt] : std::string());
+            FLine.TimeLimit = ReadSeconds(given);
+            if (!FLine.TimeLimit) {
+                Fail(CommandLine::Fault::BadTimeLimit, name, given);
+            }
+        } else if (name == "--build-later" && joined &&
+                   std::filesystem::path(*joined).is_absolute()) {
+            FLine.LaterCache = *joined;
         } else {
             Fail(CommandLine::Fault::UnknownOption, arg);
         }
@@ -180,6 +251,14 @@ private:
     // Once every argument is read: what the options ask for together.
     void Settle() {
         using Fault = CommandLine::Fault;
+        if (!FLine.LaterCache.empty()) {
+            if (FPlain.empty()) {
+                return Fail(Fault::NoFile, {});
+            }
+            FLine.Wanted = CommandLine::Action::BuildLater;
+            FLine.Inputs = FPlain;
+            return;
+        }
         const auto typed = static_cast<std::size_t>(
             std::count_if(FPlain.begin(), FPlain.end(),
                           [](const CommandLine::Input& input) { return input.Typed; }));

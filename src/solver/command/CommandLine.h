@@ -3,13 +3,18 @@
 
 #include "base/MoveNotation.h"
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace qx::solver {
+
+// The most workers --threads may ask for.
+inline constexpr unsigned MaxThreads = 256;
 
 struct CommandLine {
     enum class Action {
@@ -19,6 +24,10 @@ struct CommandLine {
         Help,    // -h or --help
         Version, // --version
         Usage,   // the command line is not understood: `Problem` says why
+        // --build-later=FOLDER, which no help tells of: builds the table files named (the
+        // names of `Inputs`) into the cache folder `LaterCache`, for later runs, in a process
+        // that a run started to build them after it has ended (LaterBuild.h).
+        BuildLater,
     };
     enum class Fault {
         None,
@@ -32,6 +41,8 @@ struct CommandLine {
         OnePosition,   // --check with more than one -p
         NoNewFile,     // --new without the file to write
         NewFiles,      // --new with more than one file (`Value` is the second)
+        BadThreads,    // --threads without a number from 1 to MaxThreads (`Value`)
+        BadTimeLimit,  // --time-limit without a time it takes (`Value`, empty when none)
     };
     // A position to answer: a file named (read as a saved game, or as text with --text), or
     // one typed after -p.
@@ -58,6 +69,11 @@ struct CommandLine {
     std::optional<std::uint64_t> Seed;
     std::optional<int> Distance;
     std::string NewFile;
+    std::optional<unsigned> Threads;  // --threads N: the workers of the searches and builds
+    std::filesystem::path LaterCache; // of BuildLater
+    // --time-limit=SECONDS: boards over 16 cells are worked on for this long rather than for
+    // the fixed work that makes their answers the same on every run.
+    std::optional<std::chrono::milliseconds> TimeLimit;
 
     Fault Problem = Fault::None;
     std::string Option; // the option at fault, as given (without a value after "=")
@@ -65,12 +81,21 @@ struct CommandLine {
     std::string Other;
 };
 
+// The longest time limit taken: a day.
+inline constexpr std::chrono::milliseconds LongestTimeLimit = std::chrono::hours(24);
+
 // Reads `args` (without the program's name) in order: the first of -h, --help, --version, an
 // unknown option and an option whose value is missing or not taken decides. An option's value
 // follows it as the next argument or after "=" (--moves=dirs), -p's also joined to it (-p1,2/.,3).
 // Every argument after "--", every one that does not start with '-' and "-" itself (standard
 // input) is a file; with --check the first of them is the position, unless a -p gives it, and
 // the others are its moves.
+// `--threads N` and `--threads=N` take a number from 1 to MaxThreads; `--time-limit SECONDS` and
+// `--time-limit=SECONDS` a number of seconds up to LongestTimeLimit with at most three decimals
+// after a point ("2", "0.5").
 CommandLine ReadCommandLine(std::span<const std::string> args);
+
+// The time that `text` gives in seconds, as --time-limit takes it; nothing when it is none.
+std::optional<std::chrono::milliseconds> ReadSeconds(std::string_view text);
 
 } // namespace qx::solver

@@ -17,7 +17,9 @@ OutputStyle CommandSession::Style() const {
 
 void CommandSession::BuildForLater() const {
     try {
-        Tables.BuildWanted();
+        for (const TableSet& set : LeaveTablesForLater(Tables, Later, Cache, Line.Threads)) {
+            Out.Note(texts::BuildingInBackground(set.Board, set.Which));
+        }
     } catch (const std::exception& error) {
         Out.Message(texts::CannotBuildForLater(error));
     }

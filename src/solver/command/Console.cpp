@@ -78,6 +78,12 @@ void Console::ErrorLines(std::string_view lines) {
     FErr << lines << std::flush;
 }
 
+void Console::Note(std::string_view text) {
+    if (FSettings.Terminal) {
+        Message(text);
+    }
+}
+
 void Console::BeginFile(const std::string& file) {
     BeginPosition(PrintableName(file));
 }
@@ -130,16 +136,25 @@ void Console::Tables(const TableWork& work) {
         FWork = Work{work, now};
     }
     Work& current = *FWork;
+    // A share a hair below 1 that the sum over the builders gives when they are all done still
+    // counts as done.
+    const int percent = std::clamp(static_cast<int>(work.Share * 100 + 1e-6), 0, 100);
     std::string progress;
     if (work.What == TableWork::Doing::Building) {
-        // A share a hair below 1 that the sum over the builders gives when they are all done
-        // still counts as done.
-        const int percent = std::clamp(static_cast<int>(work.Share * 100 + 1e-6), 0, 100);
         if (percent <= current.Percent) {
             return;
         }
         current.Percent = percent;
         progress = std::to_string(percent) + " %, ";
+    } else {
+        // A wait reads the share that the other run publishes now and then, and tells its time
+        // in between; once shown, the share stays, and never goes back.
+        if (work.ShareKnown) {
+            current.Percent = std::max(current.Percent, percent);
+        }
+        if (current.Percent >= 0) {
+            progress = std::to_string(current.Percent) + " %, ";
+        }
     }
     const auto elapsed = now - current.Start;
     if (elapsed < FSettings.Delay) {

@@ -41,6 +41,9 @@ public:
     void Message(std::string_view text);
     // `lines` (each ended by a line break) on standard error as they are.
     void ErrorLines(std::string_view lines);
+    // "qx-solve: `text`" as a line of its own on standard error when it is a terminal, and
+    // nothing otherwise: what a person at the screen wants to know, and a script does not.
+    void Note(std::string_view text);
 
     // The file being solved from now on (its name as given: the line prints it escaped).
     void BeginFile(const std::string& file);
@@ -53,10 +56,10 @@ public:
     // table work since, whichever came later: the search starts once its tables are there.
     void Searching(const SearchStatus& status);
 
-    // What the tables are doing: a build (how far it has come) or a wait for another run. One
-    // that lasts longer than the delay shows its line, which goes when it is over. Reports of
-    // a build below a share already shown are dropped: the builders report from several
-    // threads.
+    // What the tables are doing: a build (how far it has come) or a wait for another run (how
+    // far the other's build has come, when it tells). One that lasts longer than the delay
+    // shows its line, which goes when it is over. Reports of a build below a share already
+    // shown are dropped: the builders report from several threads.
     void Tables(const TableWork& work);
 
     // The program is about to end on a signal: the line goes, with what the terminal may have
@@ -69,7 +72,7 @@ private:
     struct Work {
         TableWork Kind;
         std::chrono::steady_clock::time_point Start;
-        int Percent = -1; // of a build: the highest reported
+        int Percent = -1; // the highest share reported, of a build or of the build waited for
     };
 
     std::chrono::steady_clock::time_point Now() const;

@@ -19,12 +19,13 @@ FileOutcome Failure(const InputPosition& position, int status, const std::string
 }
 
 FileOutcome Solve(const InputPosition& position, const SolveContext& context,
-                  const BoardAnswering& answering, const OutputStyle& style) {
+                  const SolveBudget& budget, const BoardAnswering& answering,
+                  const OutputStyle& style) {
     if (position.Status != 0) {
         return Failure(position, position.Status, position.Problem, style);
     }
     const auto [cols, rows] = std::pair(position.Cols, position.Rows);
-    const SolvedBoard solved = SolveBoard(cols, rows, position.Cells, context, {}, answering);
+    const SolvedBoard solved = SolveBoard(cols, rows, position.Cells, context, budget, answering);
     switch (solved.Outcome) {
     case SolvedBoard::Verdict::NotABoard:
         return Failure(position, StatusNotABoard, texts::ArrangementProblems(solved.Faults, cols),
@@ -47,9 +48,10 @@ FileOutcome Solve(const InputPosition& position, const SolveContext& context,
 } // namespace
 
 FileOutcome SolvePosition(const InputPosition& position, const SolveContext& context,
-                          const BoardAnswering& answering, const OutputStyle& style) {
+                          const SolveBudget& budget, const BoardAnswering& answering,
+                          const OutputStyle& style) {
     try {
-        return Solve(position, context, answering, style);
+        return Solve(position, context, budget, answering, style);
     } catch (const std::exception& error) {
         return Failure(position, StatusInternal, texts::FailureReason(error), style);
     }

@@ -19,10 +19,12 @@ struct FileOutcome {
     std::string Message;
 };
 
-// Solves `position` by SolveBoard, with `answering` for a board that passes its checks, and
-// writes its answer in `style`; a position that could not be read keeps its problem. An answer
-// that does not reach the goal in the moves it states is an internal failure and is not given.
+// Solves `position` by SolveBoard within `budget`, with `answering` for a board that passes its
+// checks, and writes its answer in `style`; a position that could not be read keeps its problem.
+// An answer that does not reach the goal in the moves it states is an internal failure and is not
+// given.
 FileOutcome SolvePosition(const InputPosition& position, const SolveContext& context,
-                          const BoardAnswering& answering, const OutputStyle& style);
+                          const SolveBudget& budget, const BoardAnswering& answering,
+                          const OutputStyle& style);
 
 } // namespace qx::solver

@@ -121,7 +121,7 @@ Checked Check(const InputPosition& position, const MoveList& moves, const Comman
         return checked;
     }
     const SolvedBoard solved =
-        SolveBoard(cols, rows, cells, session.Context, {}, session.Answering);
+        SolveBoard(cols, rows, cells, session.Context, session.Budget, session.Answering);
     if (solved.Outcome != SolvedBoard::Verdict::Answered) {
         checked.Status = StatusInternal;
         checked.Replay.reset();

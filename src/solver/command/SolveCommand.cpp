@@ -6,6 +6,7 @@
 #include "command/CommandSession.h"
 #include "command/FileSolver.h"
 #include "command/InputReading.h"
+#include "command/LaterBuild.h"
 #include "command/MoveCheck.h"
 #include "command/NewPosition.h"
 #include "command/SignalWatch.h"
@@ -13,6 +14,8 @@
 #include "storage/TableFileWriting.h"
 #include "storage/TableStore.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 namespace qx::solver {
@@ -35,7 +38,7 @@ int SolveInputs(const CommandSession& session) {
             }
             session.Out.BeginPosition(texts::PositionNameText(position.Name));
             const FileOutcome outcome =
-                SolvePosition(position, session.Context, session.Answering, style);
+                SolvePosition(position, session.Context, session.Budget, session.Answering, style);
             session.Out.EndFile();
             status |= outcome.Status;
             if (!outcome.Message.empty()) {
@@ -68,6 +71,9 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
     case CommandLine::Action::Usage:
         console.ErrorLines(texts::Usage(texts::CommandLineProblem(line)));
         return StatusUsage;
+    case CommandLine::Action::BuildLater:
+        return BuildTablesForLater(line, environment.Later, environment.InstalledTables,
+                                   environment.Signals);
     case CommandLine::Action::Solve:
     case CommandLine::Action::Check:
     case CommandLine::Action::New:
@@ -77,9 +83,11 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
     // Raised on a signal: the searches and builds under way are told to stop, as the program
     // ends.
     StopRequest stop;
-    WorkerPool& pool = ProcessWorkers();
+    std::optional<WorkerPool> ownWorkers;
+    WorkerPool& pool = line.Threads ? ownWorkers.emplace(*line.Threads) : ProcessWorkers();
+    const std::optional<std::filesystem::path> cache = CacheFolder(environment.Cache);
     TableStore tables(
-        {environment.InstalledTables, CacheFolder(environment.Cache)},
+        {environment.InstalledTables, cache},
         [&console](const StoreNote& note) { console.Message(texts::StoreNoteText(note)); },
         [&console](const TableWork& work) { console.Tables(work); }, &pool,
         TableStore::MemoryBudget, StopToken(stop));
@@ -96,13 +104,18 @@ int RunSolveCommand(std::span<const std::string> args, std::ostream& out, std::o
         StopToken(stop)};
     const BoardAnswering& answering =
         environment.Answering ? environment.Answering : BoardAnswering(AnswerBoard);
+    // Boards over 16 cells get the same work on every run, unless a time is asked for.
+    const SolveBudget budget = line.TimeLimit ? TimeBudget(*line.TimeLimit) : SolveBudget{};
     const CommandSession session{line,
                                  console,
                                  context,
                                  answering,
                                  tables,
                                  environment.OutputColumns,
-                                 environment.InputTerminal};
+                                 environment.InputTerminal,
+                                 environment.Later,
+                                 cache,
+                                 budget};
     switch (line.Wanted) {
     case CommandLine::Action::Check:
         return CheckMoves(session);

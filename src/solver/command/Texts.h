@@ -5,6 +5,7 @@
 #include "base/MoveNotation.h"
 #include "base/PositionText.h"
 #include "base/SearchStatus.h"
+#include "base/Shape.h"
 #include "command/CommandLine.h"
 #include "command/PositionName.h"
 #include "solve/BoardCheck.h"
@@ -12,6 +13,7 @@
 #include "storage/StoreNote.h"
 #include "storage/TableFile.h"
 #include "storage/TableWork.h"
+#include "tables/TableSet.h"
 
 #include <chrono>
 #include <cstdint>
@@ -100,6 +102,9 @@ std::string SearchLine(const SearchStatus& status);
 std::string Elapsed(std::chrono::steady_clock::duration elapsed);
 
 std::string CannotWriteResult(int error);
+// What a run on a terminal says as it leaves `tables` of `board` to a process of their own:
+// "полные таблицы для доски 4×4 строятся в фоне, с низшим приоритетом".
+std::string BuildingInBackground(const Shape& board, TableSet::Kind tables);
 std::string CannotBuildForLater(const std::exception& error);
 
 std::string_view Help();
@@ -107,9 +112,13 @@ std::string_view Help();
 std::string Version();
 // The first line for standard error when the command line is not understood.
 std::string UnknownOption(std::string_view option);
+// The same for --threads without a number from 1 to MaxThreads (`given`, empty when none).
+std::string BadThreads(std::string_view given);
 std::string NoFile();
 // What is wrong with `line`, whose action is Usage.
 std::string CommandLineProblem(const CommandLine& line);
+// The value given to --time-limit that is no time it takes ("" when none was given).
+std::string BadTimeLimit(std::string_view value);
 // The lines for standard error when it is not understood, `problem` first.
 std::string Usage(const std::string& problem);
 

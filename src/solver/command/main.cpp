@@ -1,5 +1,8 @@
 // qx-solve: solves the saved games and positions named on its command line.
+#include "command/BackgroundPriority.h"
+#include "command/DetachedStart.h"
 #include "command/InstalledTables.h"
+#include "command/LaterBuild.h"
 #include "command/Program.h"
 #include "command/ProgramPath.h"
 #include "command/ProgramStart.h"
@@ -25,7 +28,13 @@ int main(int argc, char* argv[]) {
     environment.Cache = qx::solver::EnvironmentVariable;
     if (const std::optional<std::filesystem::path> program = qx::solver::ProgramPath()) {
         environment.InstalledTables = qx::solver::InstalledTablesFolder(*program);
+        // The tables for later are built by this program again, in the background.
+        environment.Later.Start = [path = *program](const std::vector<std::string>& words) {
+            return qx::solver::StartDetached(path, words, qx::solver::LaterStartPatience);
+        };
     }
+    environment.Later.UnderWay = qx::solver::TellStarterUnderWay;
+    environment.Later.Lower = qx::solver::LowerToBackgroundPriority;
     const qx::solver::ErrorTerminal terminal = qx::solver::StandardErrorTerminal();
     environment.Console.Terminal = terminal.Terminal;
     if (terminal.Columns) {

@@ -28,6 +28,9 @@ public:
         }
     }
 
+    // Asks the memory ahead for what Reach of a node of `key` reads first.
+    void Prefetch(std::uint64_t key) const { FReached.Prefetch(key); }
+
     // The index of the next node to expand, the lowest priority first; nothing when none waits.
     // `priorityOf(node)` gives the priority a node has now: an entry queued before its node was
     // reached in fewer moves waits in a higher bucket still, and is passed over.

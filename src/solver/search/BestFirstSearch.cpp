@@ -19,6 +19,10 @@ constexpr int PlainWeight = 10; // tenths: the estimate counts as it is
 // How often the search looks at its limits, and tells its observer.
 constexpr std::uint64_t CheckEvery = std::uint64_t{1} << 12;
 constexpr std::uint64_t ReportEvery = std::uint64_t{1} << 20;
+// A position expanded here takes about five times as long as one of the depth-first search,
+// whose positions a work budget counts (bench/short_figures.md): it counts as five, so that a
+// share of the work stays about that share of the time.
+constexpr std::uint64_t WorkPerPosition = 5;
 
 // A random word for each tile on each cell; a position's hash is the exclusive or of those of
 // its tiles, so a move changes it by two words.
@@ -65,7 +69,7 @@ public:
             return result;
         }
         Reach({FStartHash, Engine::NoParent, 0, 0, FStart.Estimate()});
-        FPath.push_back(0);
+        Follow(0);
         result.Outcome = SearchOutcome::NoWay;
         const auto priorityOf = [this](const Node& node) {
             return Priority(node.Moves, node.Estimate);
@@ -83,7 +87,7 @@ public:
             }
             Expand(*next);
         }
-        FLimits.Stop.Spend(FExpanded - FSpent);
+        FLimits.Stop.Spend((FExpanded - FSpent) * WorkPerPosition);
         result.Nodes = FExpanded;
         return result;
     }
@@ -113,30 +117,49 @@ private:
         if (FLimits.Observer && FExpanded % ReportEvery == 0) {
             FLimits.Observer(SearchStatus{0, FExpanded, {}});
         }
-        FLimits.Stop.Spend(FExpanded - FSpent);
+        FLimits.Stop.Spend((FExpanded - FSpent) * WorkPerPosition);
         FSpent = FExpanded;
         return (FLimits.NodeLimit != 0 && FExpanded >= FLimits.NodeLimit) ||
                FLimits.Stop.ShouldStop();
     }
 
     // Brings FBoard to the position of node `index`: back along FPath, the nodes from the
-    // start to the position FBoard holds, to where the two ways part, and on from there.
+    // start to the position FBoard holds, to the last node of FPath that leads to it, and on
+    // from there. That node is the first one on FPath met going up from `index` (the start is
+    // on it): nearby as a rule, where the start may be a thousand moves away.
     void MoveTo(std::uint32_t index) {
-        FEngine.ChainTo(index, FChain);
-        std::size_t shared = 0;
-        while (shared < FPath.size() && shared < FChain.size() && FPath[shared] == FChain[shared]) {
-            ++shared;
+        FChain.clear();
+        std::uint32_t at = index;
+        for (; PlaceOnPath(at) == NotOnPath; at = FEngine[at].Parent) {
+            FChain.push_back(at);
         }
+        const std::size_t shared = PlaceOnPath(at) + 1;
         while (FPath.size() > shared) {
             FBoard.Undo(FSaved.back());
             FSaved.pop_back();
+            FPlaceOnPath[FPath.back()] = NotOnPath;
             FPath.pop_back();
         }
-        for (std::size_t n = shared; n < FChain.size(); ++n) {
+        for (std::size_t n = FChain.size(); n-- > 0;) {
             FSaved.emplace_back();
             FBoard.Apply(FBoard.CellOf(FEngine[FChain[n]].Tile), FSaved.back());
-            FPath.push_back(FChain[n]);
+            Follow(FChain[n]);
         }
+    }
+
+    // Where node `index` stands on FPath, or NotOnPath.
+    std::uint32_t PlaceOnPath(std::uint32_t index) const {
+        return index < FPlaceOnPath.size() ? FPlaceOnPath[index] : NotOnPath;
+    }
+
+    // Puts node `index`, which FBoard has just been moved to, at the end of FPath.
+    void Follow(std::uint32_t index) {
+        if (index >= FPlaceOnPath.size()) {
+            FPlaceOnPath.resize(std::max<std::size_t>(index + 1, FPlaceOnPath.size() * 2),
+                                NotOnPath);
+        }
+        FPlaceOnPath[index] = static_cast<std::uint32_t>(FPath.size());
+        FPath.push_back(index);
     }
 
     void Expand(std::uint32_t index) {
@@ -144,6 +167,8 @@ private:
         const Node node = FEngine[index];
         const int moves = node.Moves + 1;
         const int empty = FBoard.EmptyCell();
+        std::array<Node, 4> children{};
+        std::size_t count = 0;
         for (const std::uint8_t from : FBoard.Around(empty)) {
             const int tile = FBoard.TileAt(from);
             if (tile == node.Tile) {
@@ -156,8 +181,13 @@ private:
             if (moves + estimate >= FBelow) {
                 continue;
             }
-            Reach({node.Key ^ Word(tile, from) ^ Word(tile, empty), index,
-                   static_cast<std::uint16_t>(moves), static_cast<std::uint8_t>(tile), estimate});
+            children[count] = {node.Key ^ Word(tile, from) ^ Word(tile, empty), index,
+                               static_cast<std::uint16_t>(moves), static_cast<std::uint8_t>(tile),
+                               estimate};
+            FEngine.Prefetch(children[count++].Key);
+        }
+        for (std::size_t n = 0; n < count; ++n) {
+            Reach(children[n]);
         }
     }
 
@@ -179,8 +209,10 @@ private:
     int FBelow;
     const TileCellWords& FWords;
     std::uint64_t FStartHash = 0;
-    Engine FEngine;                           // the nodes reached, and waiting by their Priority
-    std::vector<std::uint32_t> FPath;         // the nodes from the start to FBoard's position
+    Engine FEngine;                   // the nodes reached, and waiting by their Priority
+    std::vector<std::uint32_t> FPath; // the nodes from the start to FBoard's position
+    static constexpr std::uint32_t NotOnPath = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> FPlaceOnPath;  // of each node, where it stands on FPath
     std::vector<ConflictBoard::Saved> FSaved; // what each move of FPath changed
     std::vector<std::uint32_t> FChain;        // reused by MoveTo and TilesTo
     std::uint64_t FExpanded = 0;

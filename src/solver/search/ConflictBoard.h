@@ -40,6 +40,7 @@ public:
 
     ConflictBoard(const Position& from, const Position& to);
 
+    int Cols() const { return FCols; }
     int CellCount() const { return FCellCount; }
     int TileAt(int cell) const { return FTileAt[static_cast<std::size_t>(cell)]; }
     int CellOf(int tile) const { return FCellOf[static_cast<std::size_t>(tile)]; }

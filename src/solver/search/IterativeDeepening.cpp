@@ -75,8 +75,9 @@ class IterativeDeepening {
 public:
     IterativeDeepening(const Heuristic& heuristic, const Cells& cells,
                        const SearchSettings& settings)
-        : FHeuristic(heuristic), FCells(cells), FSettings(settings), FMain(heuristic),
-          FProgress(settings.Observer, settings.Stop) {
+        : FHeuristic(heuristic), FCells(cells), FSettings(settings),
+          FPruning(settings.Pruning != nullptr ? *settings.Pruning : MovePruning::StepBack()),
+          FMain(heuristic, FPruning), FProgress(settings.Observer, settings.Stop) {
         FMain.SetStart(cells);
     }
 
@@ -128,7 +129,7 @@ private:
             FProgress.Add(FMain.TakeUncounted());
             return ShouldGiveUp();
         };
-        const bool found = FMain.Search(0, -1, bound, leave);
+        const bool found = FMain.Search(0, MovePruning::Start, bound, leave);
         FProgress.Add(FMain.TakeUncounted());
         FNextBound = FMain.NextBound();
         if (found) {
@@ -160,7 +161,8 @@ private:
                     continue;
                 }
                 Start(FMain, piece);
-                for (const auto& [from, goal] : FMain.MovesWithin(depth, FMain.CameFrom(), bound)) {
+                for (const auto& [from, goal] :
+                     FMain.MovesWithin(depth, FMain.PruningState(), bound)) {
                     Piece next;
                     next.Path = piece.Path;
                     next.Path.push_back(FMain.TileOn(from));
@@ -198,7 +200,7 @@ private:
         std::vector<std::uint8_t> firstPath;
         int workersNextBound = Unbounded;
         const auto search = [&](unsigned /*worker*/) {
-            Searcher searcher(FHeuristic);
+            Searcher searcher(FHeuristic, FPruning);
             int ownNextBound = Unbounded;
             while (const std::optional<RunClaims::Run> claim = claims.Next()) {
                 const auto n = static_cast<std::size_t>(claim->First);
@@ -215,7 +217,7 @@ private:
                                ShouldGiveUp();
                     };
                     found = searcher.Search(static_cast<int>(piece.Path.size()),
-                                            searcher.CameFrom(), bound, leave);
+                                            searcher.PruningState(), bound, leave);
                     FProgress.Add(searcher.TakeUncounted());
                     ownNextBound = std::min(ownNextBound, searcher.NextBound());
                 }
@@ -245,6 +247,7 @@ private:
     const Heuristic& FHeuristic;
     Cells FCells; // the starting position, tile on each cell
     const SearchSettings& FSettings;
+    const MovePruning& FPruning;
     // The caller's worker: it searches the lone iterations and cuts the shared ones into
     // pieces; the other workers of a shared iteration have searchers of their own.
     Searcher FMain;

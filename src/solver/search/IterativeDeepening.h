@@ -6,6 +6,7 @@
 #include "base/Shape.h"
 #include "base/StopToken.h"
 #include "search/Heuristic.h"
+#include "search/MovePruning.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,11 @@ struct SearchSettings {
     std::uint64_t NodeLimit = 0;
     // It gives up too once this says stop; it counts its nodes into the token's budget.
     StopToken Stop = {};
+    // The moves it leaves out: those this automaton rejects, which reach a position that a
+    // shorter or earlier way reaches too; only the move straight back when null. Either way the
+    // solution is the same; the automaton makes the search expand fewer nodes
+    // (bench/move_pruning_figures.md).
+    const MovePruning* Pruning = &MovePruning::Standard();
 };
 
 // A shortest way to the goal, by iterative deepening A* guided by `heuristic`. `cells` must

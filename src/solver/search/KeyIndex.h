@@ -31,6 +31,14 @@ public:
         }
     }
 
+    // Asks the memory for the first slot Slot would look at for `key`, ahead of the call:
+    // the table is larger than the caches, and a search reaches several positions at once.
+    void Prefetch(std::uint64_t key) const {
+        if (!FSlots.empty()) {
+            __builtin_prefetch(&FSlots[Mixed(key) & (FSlots.size() - 1)]);
+        }
+    }
+
 private:
     static constexpr std::size_t FirstSize = std::size_t{1} << 12;
 

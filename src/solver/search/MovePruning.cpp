@@ -113,4 +113,9 @@ const MovePruning& MovePruning::Standard() {
     return pruning;
 }
 
+const MovePruning& MovePruning::StepBack() {
+    static const MovePruning pruning = UpTo(2);
+    return pruning;
+}
+
 } // namespace qx::solver

@@ -48,6 +48,9 @@ public:
     // The one of the whole standard set, built on the first call (in about 5 ms) and
     // shared, read-only, by every thread.
     static const MovePruning& Standard();
+    // The one that rejects only the step straight back (the standard set up to two steps),
+    // shared likewise.
+    static const MovePruning& StepBack();
 
     State Next(State state, Step step) const {
         return FNext[static_cast<std::size_t>(state) * StepCount + static_cast<std::size_t>(step)];

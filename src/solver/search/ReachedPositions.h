@@ -34,6 +34,9 @@ public:
         return slot - 1;
     }
 
+    // KeyIndex::Prefetch, for a node about to be reached.
+    void Prefetch(std::uint64_t key) const { FIndex.Prefetch(key); }
+
     const Node& operator[](std::uint32_t index) const { return FNodes[index]; }
 
 private:

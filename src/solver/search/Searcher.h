@@ -3,6 +3,8 @@
 
 #include "base/Shape.h"
 #include "search/Heuristic.h"
+#include "search/MovePruning.h"
+#include "search/StepSequence.h"
 #include "tables/PackedEntries.h"
 #include "tables/PlacementIndex.h"
 
@@ -30,6 +32,10 @@ namespace qx::solver {
 // A move changes only the lookups that read the moved tile: Shifted gives the new index of each
 // from its old one. A prepared move (Child) carries the indexes, entries and sums of the
 // position it leads to; Apply swaps them in, and Undo swaps them back.
+//
+// The moves left out are those the automaton of duplicate move sequences rejects (MovePruning):
+// its state follows the path from the start of the search, and the search below a position
+// carries the state of the path to it.
 class Searcher {
 public:
     static constexpr int Unbounded = std::numeric_limits<int>::max();
@@ -38,8 +44,8 @@ public:
     // How often the search counts its nodes and asks whether to leave.
     static constexpr std::uint64_t CheckEvery = 1 << 14;
 
-    explicit Searcher(const Heuristic& heuristic)
-        : FShape(heuristic.BoardShape()), FViews(heuristic.ViewCount()) {
+    Searcher(const Heuristic& heuristic, const MovePruning& pruning)
+        : FShape(heuristic.BoardShape()), FViews(heuristic.ViewCount()), FPruning(pruning) {
         const auto lookups = heuristic.Lookups();
         if (lookups.size() > MaxLookups) {
             throw std::invalid_argument("more pattern tables than the search can follow");
@@ -83,7 +89,13 @@ public:
                 FBetween[static_cast<std::size_t>(cell)][static_cast<std::size_t>(other)] =
                     CellsBetween(cell, other);
             }
-            FNeighbours[static_cast<std::size_t>(cell)] = FShape.Neighbours(cell);
+            Around& around = FAround[static_cast<std::size_t>(cell)];
+            for (CellMask next = FShape.Neighbours(cell); next != 0; next &= next - 1) {
+                const int from = std::countr_zero(next);
+                around.From[around.Count] = static_cast<std::uint8_t>(from);
+                around.StepOf[around.Count] = StepTo(cell, from, FShape.Cols());
+                ++around.Count;
+            }
             for (int other = 0; other < FShape.CellCount(); ++other) {
                 FDistance[static_cast<std::size_t>(cell)][static_cast<std::size_t>(other)] =
                     static_cast<std::uint8_t>(FShape.Distance(cell, other));
@@ -115,7 +127,7 @@ public:
             AddToViews(k, FEntry[k]);
         }
         FPath.clear();
-        FCameFrom = -1;
+        FState = MovePruning::Start;
     }
 
     int Manhattan() const { return FManhattan; }
@@ -125,16 +137,17 @@ public:
     std::uint8_t TileOn(int cell) const { return FTileAt[static_cast<std::size_t>(cell)]; }
     const std::vector<std::uint8_t>& Path() const { return FPath; }
 
-    // Searches below the current position, reached in `moves` moves, for the goal within
-    // `bound` moves in all; `cameFrom` is the cell the empty cell has just left, where it does
-    // not go straight back. False when the goal is not there, or when `leave` said to leave; the
-    // smallest total beyond the bound that was seen is then in NextBound(). `leave()` is asked
-    // every CheckEvery nodes, and may count them with TakeUncounted.
-    template <typename Leave> bool Search(int moves, int cameFrom, int bound, Leave&& leave) {
+    // Searches below the current position, reached in `moves` moves along a path that left
+    // the automaton in `state`, for the goal within `bound` moves in all. False when the goal is
+    // not there, or when `leave` said to leave; the smallest total beyond the bound that was
+    // seen is then in NextBound(). `leave()` is asked every CheckEvery nodes, and may count them
+    // with TakeUncounted.
+    template <typename Leave>
+    bool Search(int moves, MovePruning::State state, int bound, Leave&& leave) {
         FBound = bound;
         FNextBound = Unbounded;
         FLeaving = false;
-        return Descend(moves, cameFrom, leave);
+        return Descend(moves, state, leave);
     }
 
     int NextBound() const { return FNextBound; }
@@ -143,11 +156,11 @@ public:
     // The cells from which a tile may move into the empty cell within `bound`, the position
     // reached in `moves` moves, in the order the search tries them; each with whether the move
     // reaches the goal. Totals beyond the bound go to NextBound() as in Search.
-    std::vector<std::pair<int, bool>> MovesWithin(int moves, int cameFrom, int bound) {
+    std::vector<std::pair<int, bool>> MovesWithin(int moves, MovePruning::State state, int bound) {
         FBound = bound;
         FNextBound = Unbounded;
         std::array<Child, 4> children; // NOLINT(*-member-init): Expand sets the first ones
-        const int count = Expand(moves, cameFrom, children);
+        const int count = Expand(moves, state, children);
         std::vector<std::pair<int, bool>> within;
         for (int n = 0; n < count; ++n) {
             const Child& child = children[static_cast<std::size_t>(n)];
@@ -159,18 +172,24 @@ public:
         return within;
     }
 
-    // Makes the move of the tile on `from` into the empty cell for good.
+    // Makes the move of the tile on `from` into the empty cell for good: one that the search
+    // does not leave out (MovesWithin gives them), else std::logic_error.
     void Move(int from) {
         FBound = Unbounded;
         const int empty = FCellOf[0];
+        const MovePruning::State next = FPruning.Next(FState, StepTo(empty, from, FShape.Cols()));
+        if (next == MovePruning::Pruned) {
+            throw std::logic_error("a move that the search leaves out");
+        }
         Child child{};
         Prepare(empty, from, child);
         Judge(0, child);
         Apply(empty, child);
+        FState = next;
     }
 
-    // The cell the empty cell left with the last move made; -1 at the start.
-    int CameFrom() const { return FCameFrom; }
+    // The automaton's state after the moves made since SetStart.
+    MovePruning::State PruningState() const { return FState; }
 
 private:
     // A move from the position being expanded. Prepare fills in where it leads; Judge whether
@@ -180,7 +199,8 @@ private:
         std::uint8_t From;
         std::uint8_t Tile;
         bool Within;
-        std::uint8_t Touched; // the lookups that read the tile: FLookupsOf[Tile]
+        MovePruning::State Next; // the automaton's state after the move
+        std::uint8_t Touched;    // the lookups that read the tile: FLookupsOf[Tile]
         int Manhattan;
         Heuristic::Sums Sums; // the views' sums after the move
         std::array<std::uint32_t, Heuristic::MaxLookupsOfTile> Index;
@@ -264,17 +284,20 @@ private:
         return true;
     }
 
-    // The moves from the position, reached in `moves` moves, prepared and judged, in the
-    // order the search tries them: by the cell the tile comes from. Returns how many.
-    int Expand(int moves, int cameFrom, std::array<Child, 4>& children) {
+    // The moves from the position, reached in `moves` moves along a path that left the
+    // automaton in `state`, prepared and judged, in the order the search tries them: by the
+    // cell the tile comes from. A move the automaton rejects leads to a position that another
+    // way reaches as soon, and counts for nothing, not even the next bound. Returns how many.
+    int Expand(int moves, MovePruning::State state, std::array<Child, 4>& children) {
         const int empty = FCellOf[0];
-        CellMask around = FNeighbours[static_cast<std::size_t>(empty)];
-        if (cameFrom >= 0) {
-            around &= ~(CellMask{1} << cameFrom);
-        }
+        const Around& around = FAround[static_cast<std::size_t>(empty)];
         int count = 0;
-        for (; around != 0; around &= around - 1) {
-            const int from = std::countr_zero(around);
+        for (std::size_t n = 0; n < around.Count; ++n) {
+            const MovePruning::State next = FPruning.Next(state, around.StepOf[n]);
+            if (next == MovePruning::Pruned) {
+                continue;
+            }
+            const int from = around.From[n];
             const int tile = FTileAt[static_cast<std::size_t>(from)];
             const int total =
                 moves + 1 + FManhattan - Distance(from, tile - 1) + Distance(empty, tile - 1);
@@ -282,7 +305,9 @@ private:
                 LowerNextBound(total);
                 continue;
             }
-            Prepare(empty, from, children[static_cast<std::size_t>(count++)]);
+            Child& child = children[static_cast<std::size_t>(count++)];
+            child.Next = next;
+            Prepare(empty, from, child);
         }
         for (int n = 0; n < count; ++n) {
             Child& child = children[static_cast<std::size_t>(n)];
@@ -295,7 +320,6 @@ private:
     void Apply(int empty, Child& child) {
         MoveTile(child.Tile, child.From, empty);
         Exchange(child, child.From, empty);
-        FCameFrom = empty;
     }
 
     // Takes back Apply(empty, child).
@@ -333,7 +357,7 @@ private:
         }
     }
 
-    template <typename Leave> bool Descend(int moves, int cameFrom, Leave& leave) {
+    template <typename Leave> bool Descend(int moves, MovePruning::State state, Leave& leave) {
         if (++FUncounted % CheckEvery == 0 && leave()) {
             FLeaving = true;
         }
@@ -341,7 +365,7 @@ private:
             return false;
         }
         std::array<Child, 4> children; // NOLINT(*-member-init): Expand sets the first ones
-        const int count = Expand(moves, cameFrom, children);
+        const int count = Expand(moves, state, children);
         const int empty = FCellOf[0];
         for (int n = 0; n < count; ++n) {
             Child& child = children[static_cast<std::size_t>(n)];
@@ -350,7 +374,7 @@ private:
             }
             Apply(empty, child);
             FPath.push_back(FTileAt[static_cast<std::size_t>(empty)]);
-            if (FManhattan == 0 || Descend(moves + 1, empty, leave)) {
+            if (FManhattan == 0 || Descend(moves + 1, child.Next, leave)) {
                 return true;
             }
             FPath.pop_back();
@@ -361,6 +385,7 @@ private:
 
     const Shape& FShape;
     int FViews;
+    const MovePruning& FPruning;
     std::size_t FCount = 0; // lookups
 
     // What the heuristic reads, copied close at hand.
@@ -381,7 +406,14 @@ private:
         std::array<std::uint32_t, Heuristic::MaxLookupsOfTile> Weight{}; // and its weight
     };
     std::array<TouchedLookups, MaxCells> FLookupsOf{}; // the lookups that read each tile
-    std::array<CellMask, MaxCells> FNeighbours{};
+    // The cells next to each cell, in the order the search tries them, with the step the empty
+    // cell takes to each.
+    struct Around {
+        std::array<std::uint8_t, 4> From{};
+        std::array<Step, 4> StepOf{};
+        std::uint8_t Count = 0;
+    };
+    std::array<Around, MaxCells> FAround{};
     std::array<std::array<CellMask, MaxCells>, MaxCells> FBetween{}; // CellsBetween, at hand
     std::array<std::array<std::uint8_t, MaxCells>, MaxCells> FDistance{};
 
@@ -394,7 +426,7 @@ private:
     std::array<std::array<std::uint8_t, MaxCells>, MaxLookups> FSlotOn{};
     std::array<CellMask, MaxLookups> FOccupied{}; // the cells of FSlotOn that hold a slot
     Heuristic::Sums FSum{};
-    int FCameFrom = -1;
+    MovePruning::State FState = MovePruning::Start; // after the moves made with Move
 
     std::vector<std::uint8_t> FPath;
     int FBound = 0;

@@ -21,7 +21,9 @@ constexpr std::uint64_t ReportEvery = std::uint64_t{1} << 22;
 class WaySearcher {
 public:
     WaySearcher(const Position& from, const Position& to, const WaySearchLimits& limits)
-        : FBoard(from, to), FLimits(limits), FBelow(limits.Below > 0 ? limits.Below : Unbounded) {
+        : FBoard(from, to), FLimits(limits),
+          FPruning(limits.Pruning != nullptr ? *limits.Pruning : MovePruning::StepBack()),
+          FBelow(limits.Below > 0 ? limits.Below : Unbounded) {
         if (limits.WeightTenths < PlainWeight) {
             throw std::invalid_argument("a weight below one");
         }
@@ -46,7 +48,7 @@ public:
             }
             Report(result.LowerBound);
             FNext = Unbounded;
-            if (Descend(0, -1)) {
+            if (Descend(0, MovePruning::Start)) {
                 result.Outcome = SearchOutcome::Found;
                 result.Tiles = FPath;
                 break;
@@ -92,10 +94,12 @@ private:
         }
     }
 
-    // Searches on from the position reached in `moves` moves; `cameFrom` is the cell the empty
-    // cell has just left, where it does not go straight back. The moves that bring a tile
-    // closer to its target are tried first: with a weight above one they find a way sooner.
-    bool Descend(int moves, int cameFrom) {
+    // Searches on from the position reached in `moves` moves along a path that left the
+    // automaton in `state`. The moves that bring a tile closer to its target are tried first:
+    // with a weight above one they find a way sooner. That the automaton's order of the moves
+    // is another does not matter to what it leaves out: of the shortest ways to a position, the
+    // first in its order holds no sequence it rejects, whatever order they are tried in.
+    bool Descend(int moves, MovePruning::State state) {
         if (++FNodes % CheckEvery == 0 && OverLimits()) {
             FStopped = true;
         }
@@ -104,11 +108,18 @@ private:
         }
         const int empty = FBoard.EmptyCell();
         std::array<std::uint8_t, 4> order{};
+        std::array<MovePruning::State, 4> next{};
         std::size_t count = 0;
         for (const bool closer : {true, false}) {
             for (const std::uint8_t from : FBoard.Around(empty)) {
-                if (from != cameFrom && FBoard.MoveBringsCloser(from) == closer) {
-                    order[count++] = from;
+                if (FBoard.MoveBringsCloser(from) != closer) {
+                    continue;
+                }
+                const MovePruning::State after =
+                    FPruning.Next(state, StepTo(empty, from, FBoard.Cols()));
+                if (after != MovePruning::Pruned) {
+                    order[count] = from;
+                    next[count++] = after;
                 }
             }
         }
@@ -122,7 +133,7 @@ private:
                     FNext = std::min(FNext, weighted);
                 } else {
                     FPath.push_back(FBoard.TileAt(empty));
-                    if (estimate == 0 || Descend(moves + 1, empty)) {
+                    if (estimate == 0 || Descend(moves + 1, next[n])) {
                         return true;
                     }
                     FPath.pop_back();
@@ -135,6 +146,7 @@ private:
 
     ConflictBoard FBoard;
     const WaySearchLimits& FLimits;
+    const MovePruning& FPruning;
     int FBelow;
     std::vector<int> FPath; // the tiles pressed from the start to the position
     int FBound = 0;         // the iteration's bound on Weighted

@@ -4,6 +4,7 @@
 #include "base/SearchOutcome.h"
 #include "base/SearchStatus.h"
 #include "base/StopToken.h"
+#include "search/MovePruning.h"
 #include "search/Position.h"
 
 #include <cstdint>
@@ -22,6 +23,11 @@ struct WaySearchLimits {
     std::uint64_t NodeLimit = 0;
     // or once this says stop; it counts its positions into the token's budget.
     StopToken Stop = {};
+    // The moves FindWay leaves out: those this automaton rejects, which reach a position that
+    // a shorter or earlier way reaches too; only the move straight back when null. The ways it
+    // finds are as short either way. (The best-first search keeps each position once, and
+    // needs none.)
+    const MovePruning* Pruning = &MovePruning::Standard();
     // Told at the start of each iteration and every few million positions, with the lower
     // bound reached (weight 10 only, else 0).
     SearchObserver Observer;

@@ -21,6 +21,10 @@ namespace {
 constexpr std::uint64_t ReportEvery = std::uint64_t{1} << 20;
 // How often the search looks at its stop token.
 constexpr std::uint64_t CheckEvery = std::uint64_t{1} << 12;
+// A position expanded here takes about seven times as long as one of the depth-first search,
+// whose positions a work budget counts (bench/short_figures.md): it counts as seven, so that a
+// share of the work stays about that share of the time.
+constexpr std::uint64_t WorkPerPosition = 7;
 // A node's state packs the cell of each tile of the group and of the empty cell into a word,
 // in as few bits each as the board's cells need: five up to MaxCells cells, seven up to
 // MaxGridCells. The largest group is the one that fits with five.
@@ -117,7 +121,7 @@ public:
         } else if (!stopped) {
             result.Outcome = SearchOutcome::NoWay;
         }
-        FLimits.Stop.Spend(FExpanded - FSpent);
+        FLimits.Stop.Spend((FExpanded - FSpent) * WorkPerPosition);
         result.Nodes = FExpanded;
         return result;
     }
@@ -131,7 +135,7 @@ private:
     // Whether the stop token says stop, the positions expanded since it was last asked counted
     // into its budget.
     bool StopSaid() {
-        FLimits.Stop.Spend(FExpanded - FSpent);
+        FLimits.Stop.Spend((FExpanded - FSpent) * WorkPerPosition);
         FSpent = FExpanded;
         return FLimits.Stop.ShouldStop();
     }
@@ -270,6 +274,8 @@ private:
         const int estimateHere = FEngine[index].Estimate;
         const int empty = placement.Empty;
         const Neighbours& around = FNeighbours[static_cast<std::size_t>(empty)];
+        std::array<Node, 4> children{};
+        std::size_t count = 0;
         for (std::size_t n = 0; n < around.Count; ++n) {
             const int from = around.Cell[n];
             if (!FOpenCells[static_cast<std::size_t>(from)]) {
@@ -289,8 +295,12 @@ private:
             if (moves + estimate > FKeepUpTo) {
                 continue;
             }
-            Reach({Encode(next), index, static_cast<std::uint16_t>(moves),
-                   static_cast<std::uint16_t>(estimate)});
+            children[count] = {Encode(next), index, static_cast<std::uint16_t>(moves),
+                               static_cast<std::uint16_t>(estimate)};
+            FEngine.Prefetch(children[count++].Key);
+        }
+        for (std::size_t n = 0; n < count; ++n) {
+            Reach(children[n]);
         }
     }
 

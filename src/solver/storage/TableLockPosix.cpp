@@ -35,6 +35,14 @@ Locking Lock(int descriptor) {
     return errno == EWOULDBLOCK ? Locking::Busy : Locking::Impossible;
 }
 
+// The progress record goes, when the lock is taken and when it is let go, so that the record a
+// waiting run reads is its holder's. A lock file open for reading only keeps what it has (its
+// holder publishes nothing): only a holder killed before it let go leaves a record there.
+void EmptyRecord(int descriptor) {
+    const int emptied = ::ftruncate(descriptor, 0);
+    static_cast<void>(emptied);
+}
+
 } // namespace
 
 std::optional<TableLock> TableLock::TryTake(const std::filesystem::path& folder,
@@ -45,6 +53,7 @@ std::optional<TableLock> TableLock::TryTake(const std::filesystem::path& folder,
     }
     switch (Lock(descriptor)) {
     case Locking::Taken:
+        EmptyRecord(descriptor);
         return TableLock(descriptor, true);
     case Locking::Busy:
         ::close(descriptor);
@@ -56,7 +65,35 @@ std::optional<TableLock> TableLock::TryTake(const std::filesystem::path& folder,
     return TableLock(NoFile, false);
 }
 
+void TableLock::WriteAtStart(LockFile file, std::string_view bytes) {
+    ssize_t written = 0;
+    do {
+        written = ::pwrite(static_cast<int>(file), bytes.data(), bytes.size(), 0);
+    } while (written < 0 && errno == EINTR);
+    // A record not written leaves the waiting runs without a share to show, and nothing more.
+}
+
+std::optional<std::string> TableLock::ReadStart(const std::filesystem::path& path,
+                                                std::size_t count) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return std::nullopt;
+    }
+    std::string bytes(count, '\0');
+    ssize_t got = 0;
+    do {
+        got = ::pread(descriptor, bytes.data(), count, 0);
+    } while (got < 0 && errno == EINTR);
+    ::close(descriptor);
+    if (got < 0) {
+        return std::nullopt;
+    }
+    bytes.resize(static_cast<std::size_t>(got));
+    return bytes;
+}
+
 void TableLock::Close(LockFile file) {
+    EmptyRecord(static_cast<int>(file));
     // Closing the only descriptor of the open file lets go of the lock.
     ::close(static_cast<int>(file));
 }

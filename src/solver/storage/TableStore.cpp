@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <iterator>
 #include <numeric>
 #include <stdexcept>
@@ -60,26 +61,96 @@ bool TableStore::Keeps() {
 
 void TableStore::Want(const TableSet& set) {
     const std::lock_guard lock(FMutex);
-    FWanted.push_back(set);
+    // A search may ask for the same set many times, one for each piece of a large board.
+    const bool noted = std::ranges::any_of(FWanted, [&set](const TableSet& wanted) {
+        return wanted.Board == set.Board && wanted.Layout.Patterns == set.Layout.Patterns;
+    });
+    if (!noted) {
+        FWanted.push_back(set);
+    }
 }
 
-void TableStore::BuildWanted() {
+void TableStore::BuildWanted(const std::function<void()>& claimed) {
+    const std::lock_guard lock(FMutex);
     std::vector<TableSet> wanted;
-    {
-        const std::lock_guard lock(FMutex);
-        wanted.swap(FWanted);
-    }
+    wanted.swap(FWanted);
+    // Every lock before any build: a table that this run is to build is never started by another
+    // run meanwhile, and the caller may say that the builds are under way.
+    std::vector<std::vector<Claimed>> claims;
+    claims.reserve(wanted.size());
     for (const TableSet& set : wanted) {
-        const std::lock_guard lock(FMutex);
-        std::vector<std::size_t> missing;
-        for (std::size_t i = 0; i < set.Layout.Patterns.size(); ++i) {
-            const std::vector<std::uint8_t>& tiles = set.Layout.Patterns[i];
-            if (Find(set.Board, tiles) == nullptr && !OnDisk(set.Board, tiles)) {
-                missing.push_back(i);
+        claims.push_back(Claim(set));
+    }
+    if (claimed) {
+        claimed();
+    }
+    for (std::size_t n = 0; n < wanted.size(); ++n) {
+        BuildClaimed(wanted[n], claims[n]);
+    }
+}
+
+std::vector<TableSet> TableStore::HandOverWanted() {
+    const std::lock_guard lock(FMutex);
+    std::vector<TableSet> wanted;
+    wanted.swap(FWanted);
+    std::vector<TableSet> handed;
+    if (wanted.empty() || !CacheUsable() || FWriteFailed) {
+        return handed;
+    }
+    const auto handedAlready = [&handed](const Shape& board,
+                                         const std::vector<std::uint8_t>& tiles) {
+        return std::ranges::any_of(handed, [&](const TableSet& set) {
+            return set.Board == board &&
+                   std::ranges::find(set.Layout.Patterns, tiles) != set.Layout.Patterns.end();
+        });
+    };
+    for (const TableSet& set : wanted) {
+        TableSet missing{set.Board, {}, set.Which};
+        for (const std::size_t place : MissingFrom(set)) {
+            const std::vector<std::uint8_t>& tiles = set.Layout.Patterns[place];
+            // Taken and let go at once: the process that builds takes it again.
+            if (!handedAlready(set.Board, tiles) &&
+                TableLock::TryTake(*FFolders.Cache, TableFileName(set.Board, tiles))) {
+                missing.Layout.Patterns.push_back(tiles);
             }
         }
-        Build(set, missing, Purpose::Later);
+        if (!missing.Layout.Patterns.empty()) {
+            handed.push_back(std::move(missing));
+        }
     }
+    return handed;
+}
+
+bool TableStore::WantFiles(std::span<const std::string> files) {
+    static const std::vector<TableSet> known = EverySearchSet();
+    std::vector<TableSet> sets;
+    for (const std::string& file : files) {
+        const TableSet* of = nullptr;
+        const std::vector<std::uint8_t>* tiles = nullptr;
+        for (const TableSet& set : known) {
+            for (const std::vector<std::uint8_t>& pattern : set.Layout.Patterns) {
+                if (of == nullptr && TableFileName(set.Board, pattern) == file) {
+                    of = &set;
+                    tiles = &pattern;
+                }
+            }
+        }
+        if (of == nullptr) {
+            return false;
+        }
+        // The tables of one board and set together, as one build.
+        const auto same = std::ranges::find_if(sets, [of](const TableSet& set) {
+            return set.Board == of->Board && set.Which == of->Which;
+        });
+        if (same != sets.end()) {
+            same->Layout.Patterns.push_back(*tiles);
+        } else {
+            sets.push_back({of->Board, {{*tiles}, {}}, of->Which});
+        }
+    }
+    const std::lock_guard lock(FMutex);
+    FWanted.insert(FWanted.end(), sets.begin(), sets.end());
+    return true;
 }
 
 std::vector<TableLease> TableStore::TablesFor(const TableSet& set) {
@@ -245,7 +316,7 @@ std::vector<PatternTable> TableStore::LoadOrBuild(const TableSet& set,
     std::vector<std::size_t> places;
     std::ranges::transform(missing, std::back_inserter(places),
                            [&](std::size_t n) { return wanted[n]; });
-    std::vector<std::optional<PatternTable>> built = Build(set, places, Purpose::Search);
+    std::vector<PatternTable> built = Build(set, places);
     for (std::size_t m = 0; m < missing.size(); ++m) {
         tables[missing[m]] = std::move(built[m]);
     }
@@ -256,15 +327,25 @@ std::vector<PatternTable> TableStore::LoadOrBuild(const TableSet& set,
     return ready;
 }
 
-// The tables of `set` at `missing`, their places in its layout, one after another, each shared
-// among the workers: a build needs far more memory than the table it makes. The share told is
-// that of all their entries. Each is built under its lock (TableLock), so that another run that
-// needs it waits for its file rather than building it too; another run may have written it since
-// the folders were looked in. For a search, the lock is waited for and the tables are returned,
-// at the places of `missing`; for later, a table whose lock another run holds is left to it,
-// none is built once the cache cannot keep it, and none is returned.
-std::vector<std::optional<PatternTable>>
-TableStore::Build(const TableSet& set, const std::vector<std::size_t>& missing, Purpose purpose) {
+std::vector<std::size_t> TableStore::MissingFrom(const TableSet& set) {
+    std::vector<std::size_t> missing;
+    for (std::size_t place = 0; place < set.Layout.Patterns.size(); ++place) {
+        const std::vector<std::uint8_t>& tiles = set.Layout.Patterns[place];
+        if (Find(set.Board, tiles) == nullptr && !OnDisk(set.Board, tiles)) {
+            missing.push_back(place);
+        }
+    }
+    return missing;
+}
+
+// The tables of `set` at `missing`, their places in its layout, for a search, one after another,
+// each shared among the workers: a build needs far more memory than the table it makes. The
+// share told is that of all their entries. Each is built under its lock (TableLock), so that
+// another run that needs it waits for its file rather than building it too; another run may have
+// written it since the folders were looked in. While another run holds the lock, the wait is
+// told, with the share the other publishes.
+std::vector<PatternTable> TableStore::Build(const TableSet& set,
+                                            const std::vector<std::size_t>& missing) {
     const Shape& shape = set.Board;
     const auto tilesAt = [&](std::size_t place) -> const std::vector<std::uint8_t>& {
         return set.Layout.Patterns[place];
@@ -273,50 +354,44 @@ TableStore::Build(const TableSet& set, const std::vector<std::size_t>& missing, 
         std::accumulate(missing.begin(), missing.end(), 0.0, [&](double sum, std::size_t place) {
             return sum + EntriesOf(shape, tilesAt(place));
         });
-    std::vector<std::optional<PatternTable>> made(missing.size());
+    std::vector<PatternTable> made;
+    made.reserve(missing.size());
     double done = 0;
     bool built = false;
-    for (std::size_t n = 0; n < missing.size(); ++n) {
-        const std::vector<std::uint8_t>& tiles = tilesAt(missing[n]);
+    bool waited = false;
+    for (const std::size_t place : missing) {
+        const std::vector<std::uint8_t>& tiles = tilesAt(place);
         const std::string name = TableFileName(shape, tiles);
         const double entries = EntriesOf(shape, tiles);
         std::optional<TableLock> lock;
-        if (purpose == Purpose::Later) {
-            // Once a table could not be written, what is built now could not be kept either.
-            if (!CacheUsable() || FWriteFailed) {
-                break;
-            }
-            lock = TableLock::TryTake(*FFolders.Cache, name);
-            if (!lock || OnDisk(shape, tiles)) {
-                done += entries;
-                continue;
-            }
-            // As much room as the table would take if it were held: the build's own memory comes
-            // on top of what is held, as it does for a table built for a search.
-            ++FUses;
-            MakeRoom(LeastBytesOf(shape, tiles));
-        } else if (CacheUsable()) {
-            bool waited = false;
+        std::optional<PatternTable> table;
+        if (CacheUsable()) {
             lock = TableLock::Take(*FFolders.Cache, name, [&] {
                 waited = true;
-                Tell({shape, set.Which, TableWork::Doing::Waiting});
+                TableWork work{shape, set.Which, TableWork::Doing::Waiting};
+                if (const std::optional<double> share =
+                        TableLock::PublishedShare(*FFolders.Cache, name)) {
+                    work.Share = (done + *share * entries) / total;
+                    work.ShareKnown = true;
+                }
+                Tell(work);
             });
-            if (waited) {
-                Tell({shape, set.Which, TableWork::Doing::Waiting, 0, true});
-            }
-            made[n] = LoadTableFile(*FFolders.Cache / name, shape, tiles).Table;
+            table = LoadTableFile(*FFolders.Cache / name, shape, tiles).Table;
         }
-        if (!made[n]) {
-            PatternTable table = BuildAndWrite(shape, tiles, [&](double share) {
+        if (!table) {
+            table = BuildAndWrite(shape, tiles, lock ? &*lock : nullptr, [&](double share) {
                 Tell({shape, set.Which, TableWork::Doing::Building,
                       (done + share * entries) / total});
             });
-            if (purpose == Purpose::Search) {
-                made[n] = std::move(table);
-            }
             built = true;
         }
+        made.push_back(std::move(*table));
         done += entries;
+    }
+    // One wait, however many of the tables it took: its end is told once, so that its line keeps
+    // the time since it began.
+    if (waited) {
+        Tell({shape, set.Which, TableWork::Doing::Waiting, 0, true});
     }
     if (built) {
         Tell({shape, set.Which, TableWork::Doing::Building, 1, true});
@@ -324,10 +399,76 @@ TableStore::Build(const TableSet& set, const std::vector<std::size_t>& missing, 
     return made;
 }
 
+// Takes the lock of each table of `set` that is in no folder, for a build for later runs, where no
+// other run holds it: a table that another run builds is left to it. None once the cache cannot
+// keep what is built.
+std::vector<TableStore::Claimed> TableStore::Claim(const TableSet& set) {
+    std::vector<Claimed> claims;
+    if (!CacheUsable() || FWriteFailed) {
+        return claims;
+    }
+    for (const std::size_t place : MissingFrom(set)) {
+        const std::vector<std::uint8_t>& tiles = set.Layout.Patterns[place];
+        std::optional<TableLock> lock =
+            TableLock::TryTake(*FFolders.Cache, TableFileName(set.Board, tiles));
+        // Another run may have written it since the folders were looked in.
+        if (lock && !OnDisk(set.Board, tiles)) {
+            claims.push_back({place, std::move(*lock)});
+        }
+    }
+    return claims;
+}
+
+// The tables of `claims`, of `set`, built for later runs and written, not held, one after another;
+// each lock is let go once its table is written.
+void TableStore::BuildClaimed(const TableSet& set, std::vector<Claimed>& claims) {
+    const Shape& shape = set.Board;
+    const double total =
+        std::accumulate(claims.begin(), claims.end(), 0.0, [&](double sum, const Claimed& claim) {
+            return sum + EntriesOf(shape, set.Layout.Patterns[claim.Place]);
+        });
+    double done = 0;
+    bool built = false;
+    for (Claimed& claim : claims) {
+        const TableLock lock = std::move(claim.Lock);
+        // Once a table could not be written, what is built now could not be kept either.
+        if (FWriteFailed) {
+            break;
+        }
+        const std::vector<std::uint8_t>& tiles = set.Layout.Patterns[claim.Place];
+        const double entries = EntriesOf(shape, tiles);
+        // As much room as the table would take if it were held: the build's own memory comes on
+        // top of what is held, as it does for a table built for a search.
+        ++FUses;
+        MakeRoom(LeastBytesOf(shape, tiles));
+        BuildAndWrite(shape, tiles, &lock, [&](double share) {
+            Tell({shape, set.Which, TableWork::Doing::Building, (done + share * entries) / total});
+        });
+        built = true;
+        done += entries;
+    }
+    if (built) {
+        Tell({shape, set.Which, TableWork::Doing::Building, 1, true});
+    }
+}
+
+// Builds the table, telling `progress` how far it has come and publishing it under `lock`, when
+// given, for the runs that wait for it; writes it to the cache when the cache can be used.
 PatternTable TableStore::BuildAndWrite(const Shape& shape, std::span<const std::uint8_t> tiles,
+                                       const TableLock* lock,
                                        const std::function<void(double share)>& progress) {
-    progress(0);
-    PatternTable table = BuildPatternTable(shape, tiles, progress, FPool, FStop);
+    // The share is published a thousandth at a time: a write of a few bytes each.
+    constexpr double PublishedSteps = 1000;
+    double published = -1;
+    const auto tell = [&](double share) {
+        progress(share);
+        if (lock != nullptr && std::floor(share * PublishedSteps) > published) {
+            published = std::floor(share * PublishedSteps);
+            lock->Publish(share);
+        }
+    };
+    tell(0);
+    PatternTable table = BuildPatternTable(shape, tiles, tell, FPool, FStop);
     ReturnFreedMemory();
     if (!CacheUsable()) {
         return table;

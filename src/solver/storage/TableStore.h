@@ -4,6 +4,7 @@
 #include "base/Shape.h"
 #include "base/StopToken.h"
 #include "storage/StoreNote.h"
+#include "storage/TableLock.h"
 #include "storage/TableWork.h"
 #include "tables/PatternTable.h"
 #include "tables/TableSet.h"
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace qx::solver {
@@ -36,8 +38,9 @@ struct TableFolders {
 // cannot be written to it, the tables live in memory only and one note says so.
 //
 // Several runs may share a cache: a table is built by one run at a time (TableLock), and a run
-// that needs a table another is building waits for it and takes the other's file. The first
-// time the cache is used, the temporary files that killed runs left there are removed.
+// that needs a table another is building waits for it, with the share of the build that the
+// other publishes under the lock, and takes the other's file. The first time the cache is used,
+// the temporary files that killed runs left there are removed.
 //
 // The tables held stay within a budget, MemoryBudget unless told otherwise: before more are
 // read or built, the ones used longest ago that no lease holds go. A table stays alive while a
@@ -72,10 +75,21 @@ public:
     // Notes the tables of `set` to be built by BuildWanted, when the program has a moment.
     void Want(const TableSet& set);
 
-    // Builds the tables noted by Want that are in no folder yet, and writes them to the cache,
-    // for the next runs: they are not held. Nothing is built once the cache cannot keep it, nor a
-    // table that another run is building.
-    void BuildWanted();
+    // Builds the tables noted by Want that are in no folder yet, and writes them to the cache, for
+    // the next runs: they are not held. The lock of each is taken first, before any is built,
+    // where no other run holds it (a table that another run builds is left to it); then
+    // `claimed` is called, when given; then they are built one after another, each lock let go
+    // once its table is written. Nothing is built once the cache cannot keep it.
+    void BuildWanted(const std::function<void()>& claimed = {});
+
+    // The tables noted by Want that are in no folder yet and that no other run is building, a
+    // set for each set noted, with those tables alone; the notes go. For a build by another
+    // process, which is told them by their file names (WantFiles).
+    std::vector<TableSet> HandOverWanted();
+
+    // Notes the tables of the table files named `files` to be built by BuildWanted. False, and
+    // nothing noted, when one of them is no table that a search asks for (EverySearchSet).
+    bool WantFiles(std::span<const std::string> files);
 
     // The tables of `set`, in the order of its layout, leased to the caller.
     std::vector<TableLease> TablesFor(const TableSet& set);
@@ -88,10 +102,10 @@ private:
         TableLease Table; // leased while its use count is above one
         std::uint64_t LastUse = 0;
     };
-    // What a build is for.
-    enum class Purpose {
-        Search, // the tables are held for a search: wait for a run that builds one, take its file
-        Later,  // they are written for later runs only: one that another run builds is left to it
+    // A table wanted for later whose lock is held: the place of its tiles in the set's layout.
+    struct Claimed {
+        std::size_t Place = 0;
+        TableLock Lock;
     };
 
     std::vector<TableLease> Acquire(const TableSet& set);
@@ -102,9 +116,12 @@ private:
                                           const std::vector<std::size_t>& wanted);
     std::optional<PatternTable> Load(const Shape& shape, std::span<const std::uint8_t> tiles);
     bool OnDisk(const Shape& shape, std::span<const std::uint8_t> tiles);
-    std::vector<std::optional<PatternTable>>
-    Build(const TableSet& set, const std::vector<std::size_t>& missing, Purpose purpose);
+    std::vector<std::size_t> MissingFrom(const TableSet& set);
+    std::vector<PatternTable> Build(const TableSet& set, const std::vector<std::size_t>& missing);
+    std::vector<Claimed> Claim(const TableSet& set);
+    void BuildClaimed(const TableSet& set, std::vector<Claimed>& claims);
     PatternTable BuildAndWrite(const Shape& shape, std::span<const std::uint8_t> tiles,
+                               const TableLock* lock,
                                const std::function<void(double share)>& progress);
     bool CacheUsable();
     void Report(const StoreNote& note) const;

@@ -15,8 +15,11 @@ struct TableWork {
     Shape Board{1, 1};
     TableSet::Kind Tables = TableSet::Kind::Only; // which of the board's sets they belong to
     Doing What = Doing::Building;
-    double Share = 0;  // of a build: the share of the entries of its tables that is done, 0 to 1
+    // Of a build: the share of the entries of its tables that is done, 0 to 1. Of a wait: the
+    // same of the build waited for, when ShareKnown (the other run publishes it).
+    double Share = 0;
     bool Over = false; // the build or the wait has ended; the last report of it
+    bool ShareKnown = false;
 };
 
 } // namespace qx::solver

@@ -66,10 +66,33 @@ TableLayout LayoutBeside(const Shape& shape) {
 }
 
 std::optional<TableLayout> QuickLayoutFor(const Shape& shape) {
+    // The boards whose own tables take more than about ten seconds to build on two workers
+    // (bench/table_build_figures.md). Each quick set builds in a second or two and answers
+    // nearly every random position within the quick search's node limit.
     if (shape.Cols() == 4 && shape.Rows() == 4) {
         // Of the 6-6-3 partitions measured, the one that expands fewest nodes
         // (bench/solver_figures.md).
         return TableLayout{{{1, 2, 3, 5, 6, 7}, {4, 8, 11, 12, 14, 15}, {9, 10, 13}}, {{0, 1, 2}}};
+    }
+    if (shape.Cols() == 5 && shape.Rows() == 3) {
+        // The left two columns, the right two, and the middle one's two tiles.
+        return TableLayout{{{1, 2, 6, 7, 11, 12}, {4, 5, 9, 10, 13, 14}, {3, 8}}, {{0, 1, 2}}};
+    }
+    if (shape.Cols() == 7 && shape.Rows() == 2) {
+        // The left part of the own set, which both sets share, and the right part without
+        // tile 7.
+        return TableLayout{{{1, 2, 3, 8, 9, 10}, {4, 5, 6, 11, 12, 13}}, {{0, 1}}};
+    }
+    if (shape.Cols() == 8 && shape.Rows() == 2) {
+        // Two partitions of three parts that share the right part of the first: for about the
+        // entries of a 6-6-3 split into columns, a twentieth of its nodes on random positions
+        // (bench/table_build_figures.md).
+        return TableLayout{{{1, 2, 3, 9, 10, 11},
+                            {6, 7, 8, 14, 15},
+                            {4, 5, 12, 13},
+                            {1, 2, 9, 10},
+                            {3, 4, 5, 11, 12, 13}},
+                           {{0, 1, 2}, {3, 4, 1}}};
     }
     return std::nullopt;
 }

@@ -26,8 +26,9 @@ TableLayout LayoutFor(const Shape& shape);
 // memory: on 4 x 4 the first partition alone, two tables of the three.
 TableLayout LayoutBeside(const Shape& shape);
 
-// Tables that build in seconds, for a board whose tables of LayoutFor take a minute: they
-// answer the first run while those are still missing. Nothing for the other boards.
+// Tables that build in a second or two, for a board whose tables of LayoutFor take more than
+// about ten seconds: they answer the first run while those are still missing. Nothing for the
+// other boards.
 std::optional<TableLayout> QuickLayoutFor(const Shape& shape);
 
 } // namespace qx::solver

@@ -1,5 +1,7 @@
 #include "tables/TableSet.h"
 
+#include "base/BoardSizes.h"
+
 #include <utility>
 
 namespace qx::solver {
@@ -25,6 +27,21 @@ std::optional<TableSet> QuickTables(const Shape& shape) {
         return TableSet{shape, std::move(*quick), TableSet::Kind::Quick};
     }
     return std::nullopt;
+}
+
+std::vector<TableSet> EverySearchSet() {
+    std::vector<TableSet> sets;
+    for (int cols = 1; cols <= MaxCellsShortest; ++cols) {
+        for (int rows = 1; cols * rows <= MaxCellsShortest; ++rows) {
+            const Shape shape(cols, rows);
+            sets.push_back(OwnTables(shape));
+            sets.push_back(TablesBeside(shape));
+            if (std::optional<TableSet> quick = QuickTables(shape)) {
+                sets.push_back(std::move(*quick));
+            }
+        }
+    }
+    return sets;
 }
 
 TableSet TablesOf(const Shape& shape, std::vector<std::vector<std::uint8_t>> patterns) {

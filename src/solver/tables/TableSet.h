@@ -32,6 +32,10 @@ TableSet TablesBeside(const Shape& shape);
 // The tables that build in seconds, of a board that has them (QuickLayoutFor).
 std::optional<TableSet> QuickTables(const Shape& shape);
 
+// Every set of the three above of every board of at most MaxCellsShortest cells, wide or tall:
+// every table that a search may ask for.
+std::vector<TableSet> EverySearchSet();
+
 // Tables of `patterns` on `shape` that are no layout of the board's, with no partition: the
 // tables of a search of its own.
 TableSet TablesOf(const Shape& shape, std::vector<std::vector<std::uint8_t>> patterns);
