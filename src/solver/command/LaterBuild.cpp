@@ -1,5 +1,6 @@
 #include "command/LaterBuild.h"
 
+#include "base/FileName.h"
 #include "base/WorkerPool.h"
 #include "command/Program.h"
 #include "command/SignalWatch.h"
@@ -30,7 +31,7 @@ std::vector<std::string> FileNamesOf(const std::vector<TableSet>& sets) {
 std::vector<std::string> LaterBuildArguments(const std::filesystem::path& cache,
                                              std::optional<unsigned> threads,
                                              const std::vector<TableSet>& sets) {
-    std::vector<std::string> args{"--build-later=" + cache.string()};
+    std::vector<std::string> args{"--build-later=" + NameOfPath(cache)};
     if (threads) {
         args.push_back("--threads=" + std::to_string(*threads));
     }
