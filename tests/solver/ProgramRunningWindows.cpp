@@ -2,8 +2,8 @@
 // (qx_lock_holder.exe, beside the tests' program). Programs run on a terminal have no Windows
 // side: those tests are POSIX systems' alone.
 #include "ProgramRunning.h"
+#include "base/Utf16.h"
 #include "command/ProgramPath.h"
-#include "storage/TableLock.h"
 
 #include <stdexcept>
 #include <string>
@@ -11,14 +11,18 @@
 
 namespace qx::solver::test {
 
-LockHolder::LockHolder(const std::filesystem::path& folder, const std::string& name) {
+LockHolder::LockHolder(const std::filesystem::path& folder, const std::string& name,
+                       std::optional<double> share) {
     const std::optional<std::filesystem::path> tests = ProgramPath();
     if (!tests) {
         throw std::runtime_error("the tests' own path is unknown");
     }
     const std::filesystem::path holder = tests->parent_path() / "qx_lock_holder.exe";
     std::wstring command =
-        L"\"" + holder.native() + L"\" \"" + TableLock::FileFor(folder, name).native() + L"\"";
+        L"\"" + holder.native() + L"\" \"" + folder.native() + L"\" \"" + Utf16Of(name) + L"\"";
+    if (share) {
+        command += L" " + std::to_wstring(*share);
+    }
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
