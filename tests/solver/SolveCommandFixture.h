@@ -125,20 +125,11 @@ protected:
     }
 
     // The tables of the boards of 13 to 16 cells in the cache, from the folder the tests
-    // share: they take a minute or two to build. Linked, or where the system makes no symbolic
-    // link for an ordinary account (Windows), linked hard or copied.
+    // share: they take a minute or two to build.
     void CopySharedTables() {
         fs::create_directories(Cache() / "qx");
         for (const auto& entry : fs::directory_iterator(SharedTableFolder())) {
-            const fs::path link = Cache() / "qx" / entry.path().filename();
-            std::error_code error;
-            fs::create_symlink(entry.path(), link, error);
-            if (error) {
-                fs::create_hard_link(entry.path(), link, error);
-            }
-            if (error) {
-                fs::copy_file(entry.path(), link);
-            }
+            LinkSharedTable(NameOfPath(entry.path().filename()), Cache() / "qx");
         }
     }
 

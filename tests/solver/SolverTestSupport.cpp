@@ -33,6 +33,19 @@ std::filesystem::path SharedTableFolder() {
     return folder;
 }
 
+void LinkSharedTable(const std::string& name, const std::filesystem::path& folder) {
+    const std::filesystem::path shared = SharedTableFolder() / name;
+    const std::filesystem::path link = folder / name;
+    std::error_code error;
+    std::filesystem::create_symlink(shared, link, error);
+    if (error) {
+        std::filesystem::create_hard_link(shared, link, error);
+    }
+    if (error) {
+        std::filesystem::copy_file(shared, link);
+    }
+}
+
 const Heuristic& SharedHeuristic(const Shape& shape) {
     return SharedHeuristic(OwnTables(shape));
 }

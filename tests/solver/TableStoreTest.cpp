@@ -546,7 +546,7 @@ TEST(ShortestAnswer, EveryBoardWithAQuickSetAnswersFromItAndLeavesTheOwnSetForLa
         test::SharedHeuristic(*quick);
         for (const auto& pattern : quick->Layout.Patterns) {
             const std::string name = TableFileName(own.Board, pattern);
-            fs::create_symlink(test::SharedTableFolder() / name, folder.Path() / name);
+            test::LinkSharedTable(name, folder.Path());
         }
         TableStore store({std::nullopt, folder.Path()}, Quiet);
         const Shape shape(cols, rows);

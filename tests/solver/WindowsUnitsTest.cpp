@@ -5,15 +5,23 @@
 #include "base/FileName.h"
 #include "base/InputFile.h"
 #include "base/SystemErrors.h"
+#include "base/UsableProcessors.h"
+#include "base/WorkerPool.h"
 #include "command/CacheFolder.h"
+#include "command/DetachedStart.h"
 #include "command/ProgramPath.h"
 #include "command/ProgramStart.h"
 #include "command/Texts.h"
+#include "storage/TableLock.h"
 
+#include <bit>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 #include <windows.h>
@@ -22,6 +30,54 @@ namespace qx::solver {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The processors that the process's affinity mask allows, and a pool as large; one when the mask
+// keeps it to one (as `start /affinity 1` does).
+TEST(UsableProcessors, TheProcessorsOfTheAffinityMask) {
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    ASSERT_NE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system), FALSE);
+    const unsigned usable = UsableProcessors();
+    EXPECT_GE(usable, 1U);
+    EXPECT_LE(usable, GetActiveProcessorCount(ALL_PROCESSOR_GROUPS));
+    EXPECT_EQ(usable, static_cast<unsigned>(std::popcount(static_cast<std::uintptr_t>(process))));
+    EXPECT_EQ(WorkerPool().Size(), usable);
+    const DWORD_PTR lowest = process & (~process + 1);
+    ASSERT_NE(SetProcessAffinityMask(GetCurrentProcess(), lowest), FALSE);
+    const unsigned alone = UsableProcessors();
+    const std::size_t poolAlone = WorkerPool().Size();
+    SetProcessAffinityMask(GetCurrentProcess(), process);
+    EXPECT_EQ(alone, 1U);
+    EXPECT_EQ(poolAlone, 1U);
+}
+
+// A program started detached gets its arguments as they were, in any script and with spaces and
+// a trailing backslash; the start returns once the program lets go of its standard output, not
+// at its end: here a holder of a table's lock that publishes a share, which still holds the lock
+// then and ends once told to.
+TEST(DetachedStart, ReturnsOnceTheProgramIsUnderWay) {
+    const test::TemporaryFolder temporary;
+    const fs::path folder = temporary.Path() / L"таблицы и пробелы";
+    fs::create_directories(folder);
+    const std::optional<fs::path> tests = ProgramPath();
+    ASSERT_TRUE(tests.has_value());
+    const std::string table = "3x3-1.2.3.tbl";
+    const fs::path stop = temporary.Path() / "stop";
+    ASSERT_TRUE(StartDetached(tests->parent_path() / "qx_lock_holder.exe",
+                              {NameOfPath(folder) + "\\", table, "0.25", NameOfPath(stop)},
+                              std::chrono::minutes(2)));
+    EXPECT_FALSE(TableLock::TryTake(folder, table).has_value()) << "the lock is not held";
+    EXPECT_EQ(TableLock::PublishedShare(folder, table), 0.25);
+    std::ofstream(stop) << "";
+    std::optional<TableLock> taken;
+    for (int tries = 0; tries < 1200 && !taken; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        taken = TableLock::TryTake(folder, table);
+    }
+    ASSERT_TRUE(taken.has_value()) << "the holder did not end";
+    EXPECT_TRUE(taken->Held());
+    EXPECT_EQ(TableLock::PublishedShare(folder, table), std::nullopt) << "the record was kept";
+}
 
 // Windows' failures in the words of the errno values that mean the same, and by Windows' own
 // number when none does; a failure is never taken for success.
