@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <string>
 #include <sys/inotify.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -184,6 +186,65 @@ TEST_F(WineSolver, CtrlCWhileATableIsWrittenEndsItWith130AndLeavesNoTemporaryFil
     kill(run->Process(), SIGINT);
     EXPECT_EQ(run->Finish(), 130) << run->Err();
     EXPECT_EQ(run->Out(), "") << "no answer before its tables";
+    EXPECT_EQ(TemporaryFilesIn(SolverCache()), std::vector<std::string>{});
+}
+
+// The names of the finished tables in `folder`, in order.
+std::vector<std::string> TablesIn(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(".") && name.ends_with(".tbl")) {
+            found.push_back(name);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// A first 2×7 run on an empty cache answers from the quick tables and gives its caller control
+// back at once, leaving the full tables to a detached process of its own; that process goes on
+// after the run, builds them, and a later run answers from them without building any.
+TEST_F(WineSolver, TheFullTablesAreBuiltInTheBackgroundAfterTheAnswer) {
+    for (const char* seed : {"3", "4"}) {
+        const auto made = Linux({"--new", "2x7", "--seed", seed, std::string("p") + seed + ".qx"});
+        ASSERT_EQ(made->Finish(), 0) << made->Err();
+    }
+    const auto expected = Linux({"p3.qx", "p4.qx"});
+    ASSERT_EQ(expected->Finish(), 0) << expected->Err();
+    const auto first = Windows({"p3.qx"});
+    ASSERT_EQ(first->Finish(), 0) << first->Err();
+    EXPECT_TRUE(expected->Out().starts_with(first->Out())) << first->Out();
+    EXPECT_EQ(first->Err(), "");
+    const std::vector<std::string> quick = TablesIn(SolverCache());
+    ASSERT_FALSE(quick.empty());
+    // Handed on before the run returned: the lock of a table that is not there yet, which the
+    // process building it took before the run went on.
+    std::vector<std::string> handed;
+    for (const auto& entry : fs::directory_iterator(SolverCache())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".") && name.ends_with(".lock")) {
+            const std::string table = name.substr(1, name.size() - 6) + ".tbl";
+            if (std::find(quick.begin(), quick.end(), table) == quick.end()) {
+                handed.push_back(table);
+            }
+        }
+    }
+    EXPECT_FALSE(handed.empty()) << "no table was left to a build of its own";
+
+    // Built by a process that this test did not wait for: each table appears whole, once moved
+    // into place.
+    std::vector<std::string> full = quick;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    while (full == quick && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        full = TablesIn(SolverCache());
+    }
+    ASSERT_NE(full, quick) << "no table was built in the background";
+    const auto later = Windows({"p4.qx"});
+    ASSERT_EQ(later->Finish(), 0) << later->Err();
+    EXPECT_EQ(first->Out() + later->Out(), expected->Out());
+    EXPECT_EQ(TablesIn(SolverCache()), full) << "the later run built tables of its own";
     EXPECT_EQ(TemporaryFilesIn(SolverCache()), std::vector<std::string>{});
 }
 
