@@ -190,7 +190,7 @@ void TellStarterUnderWay() {
     std::fflush(stdout);
     const HANDLE channel = GetStdHandle(STD_OUTPUT_HANDLE);
     // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime gives a handle as an integer
-    const auto runtimes = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
+    auto* const runtimes = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
     const int null = _open("NUL", _O_WRONLY | _O_BINARY);
     if (null < 0) {
         return;

@@ -67,9 +67,8 @@ int BuildTablesForLater(const CommandLine& line, const LaterBuilding& building,
     TableStore tables(
         {installed, line.LaterCache}, [](const StoreNote&) {}, {}, &workers);
     std::vector<std::string> files;
-    for (const CommandLine::Input& input : line.Inputs) {
-        files.push_back(input.Text);
-    }
+    std::ranges::transform(line.Inputs, std::back_inserter(files),
+                           [](const CommandLine::Input& input) { return input.Text; });
     if (!tables.WantFiles(files)) {
         return StatusUsage;
     }
