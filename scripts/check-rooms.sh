@@ -2,9 +2,9 @@
 # Checks the rooms of the solver (src/solver/<room>/): each file includes headers of its own
 # room and of the rooms below it only, and no two units (a header with its source file) depend
 # on each other, directly or through others; the system's own headers (POSIX's unistd.h, fcntl.h,
-# sys/...) are included by the platform units alone, the files named *Posix.cpp, each behind a
-# plain header that another system's unit can serve too. Prints each fault and fails when there
-# is one.
+# sys/..., Windows' windows.h, io.h...) are included by the platform units alone, the files named
+# *Posix.cpp and *Windows.cpp, each behind a plain header that another system's unit can serve
+# too. Prints each fault and fails when there is one.
 set -euo pipefail
 solver="$(cd "$(dirname "${BASH_SOURCE[0]}")/../src/solver" && pwd)"
 rooms=(base tables storage search short solve command) # from the ground up
@@ -31,13 +31,14 @@ for file in */*.h */*.cpp; do
     fi
     unit="${file%.*}"
     case "$file" in
-    *Posix.cpp) ;;
+    *Posix.cpp | *Windows.cpp) ;;
     *)
         while read -r system; do
             [ -n "$system" ] || continue
-            echo "$file includes <$system>: the system's headers belong to a *Posix.cpp unit"
+            echo "$file includes <$system>: the system's headers belong to a *Posix.cpp or" \
+                "*Windows.cpp unit"
             faults=$((faults + 1))
-        done < <(sed -n -E 's/^#include <((unistd|fcntl|pthread|malloc|poll|pty|spawn|dirent|termios|dlfcn|signal|sched)\.h|sys\/[^>]*)>.*/\1/p' "$file")
+        done < <(sed -n -E 's/^#include <((unistd|fcntl|pthread|malloc|poll|pty|spawn|dirent|termios|dlfcn|signal|windows|io|shellapi|shlobj|objbase|knownfolders|processthreadsapi|sched)\.h|sys\/[^>]*)>.*/\1/p' "$file")
         ;;
     esac
     while read -r included; do

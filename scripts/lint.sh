@@ -29,7 +29,8 @@ run-clang-tidy -quiet -p "$build_dir" -j "$(nproc)" "${units[@]/#/$QX_ROOT/}" >"
 windows_dir="${QX_WINDOWS_BUILD_DIR:-$QX_ROOT/build-win64}"
 if [ -f "$windows_dir/compile_commands.json" ]; then
     echo "== clang-tidy, Windows sources"
-    mapfile -t windows_units < <(git ls-files 'src/win/*.cpp' 'src/core/*Windows.cpp')
+    mapfile -t windows_units < <(git ls-files 'src/win/*.cpp' 'src/core/*Windows.cpp' \
+        'src/solver/*Windows.cpp')
     extra_args=(-extra-arg=--target=x86_64-w64-mingw32)
     while read -r include; do
         extra_args+=("-extra-arg=-isystem$include")

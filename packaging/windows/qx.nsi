@@ -1,6 +1,6 @@
 ; The installer of qx for Windows, made by makensis from the files that `cmake --install` put in
-; STAGE (qx.exe, README.md, LICENSE.txt; qx-solve.exe and its 4x4 tables where the build has
-; them). Defines, given on makensis' command line (packaging/windows/CMakeLists.txt):
+; STAGE (qx.exe, README.txt, README.md, LICENSE.txt; qx-solve.exe and its 4x4 tables where the
+; build has them). Defines, given on makensis' command line (packaging/windows/CMakeLists.txt):
 ;   VERSION  the program's version, four numbers
 ;   TARGET   amd64-unicode for the 64-bit installer, x86-unicode for the 32-bit one
 ;   STAGE    the folder of the installed files
@@ -11,7 +11,9 @@
 
 Unicode true
 Target ${TARGET}
-SetCompressor /SOLID lzma
+; bzip2 rather than LZMA: the 4x4 tables (62 MiB) take LZMA a minute on a processor for a
+; third less (16.5 MB against 25), bzip2 six seconds (bench/windows_figures.md).
+SetCompressor /SOLID bzip2
 
 !include "MUI2.nsh"
 !include "x64.nsh"
@@ -61,6 +63,7 @@ FunctionEnd
 Section "Сдвигуны"
     SetOutPath "$INSTDIR"
     File "${STAGE}\qx.exe"
+    File "${STAGE}\README.txt"
     File "${STAGE}\README.md"
     File "${STAGE}\LICENSE.txt"
     !if /FileExists "${STAGE}\qx-solve.exe"
@@ -91,6 +94,7 @@ SectionEnd
 Section "Uninstall"
     Delete "${SHORTCUT}"
     Delete "$INSTDIR\qx.exe"
+    Delete "$INSTDIR\README.txt"
     Delete "$INSTDIR\README.md"
     Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\qx-solve.exe"

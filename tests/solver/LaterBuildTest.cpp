@@ -66,7 +66,10 @@ protected:
         SolveEnvironment environment;
         const std::string cache = (FFolder.Path() / "cache").string();
         environment.Cache = [cache](std::string_view name) -> std::optional<std::string> {
-            return name == "XDG_CACHE_HOME" ? std::optional<std::string>(cache) : std::nullopt;
+            // The folder that holds qx/ on either system.
+            return name == "XDG_CACHE_HOME" || name == "LOCALAPPDATA"
+                       ? std::optional<std::string>(cache)
+                       : std::nullopt;
         };
         environment.Console = FConsole;
         environment.Answering = WantingLater;

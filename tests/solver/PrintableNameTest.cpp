@@ -1,5 +1,6 @@
 #include "command/PrintableName.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@ TEST(PrintableName, ControlsAndBrokenBytesEscapedTheRestAsIs) {
          "2J",
          "C1 \\302\\2332J"},
         {"no-break\xc2\xa0space", "no-break\xc2\xa0space"},
-        {"back\\slash", "back\\\\slash"},
+        // On Windows the backslash separates the folders of a path: no name holds one.
+        {"back\\slash",
+         std::filesystem::path::preferred_separator == '\\' ? "back\\slash" : "back\\\\slash"},
         {"latin1 \xe9t\xe9", "latin1 \\351t\\351"},
         {"cut \xd0", "cut \\320"},
         {"overlong \xc0\xaf", "overlong \\300\\257"},

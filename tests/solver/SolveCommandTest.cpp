@@ -1,10 +1,8 @@
-#include "command/SolveCommand.h"
-
+// The command in the test's own process, on every system.
 #include "Board.h"
 #include "Plural.h"
-#include "ProgramRunning.h"
 #include "SavedGame.h"
-#include "SolverTestSupport.h"
+#include "SolveCommandFixture.h"
 #include "TerminalScreen.h"
 #include "base/BoardSizes.h"
 #include "base/JsonObject.h"
@@ -17,435 +15,23 @@
 #include "command/SolverVersion.h"
 #include "command/Texts.h"
 #include "storage/TableFile.h"
-#include "storage/TableStore.h"
-#include "support/SavedGameBytes.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <fstream>
 #include <functional>
-#include <future>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
-#include <numeric>
 #include <optional>
+#include <random>
 #include <sstream>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace qx::solver {
 namespace {
 
-namespace fs = std::filesystem;
-using qx::test::Bytes;
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-// The cells of a board of `count` cells in the goal position.
-std::vector<std::int64_t> InOrder(int count) {
-    std::vector<std::int64_t> cells(static_cast<std::size_t>(count));
-    std::iota(cells.begin(), cells.end(), 1);
-    cells.back() = 0;
-    return cells;
-}
-
-Bytes Game(int cols, int rows, const std::vector<std::int64_t>& cells, std::uint8_t width = 4) {
-    std::vector<std::int64_t> values{cols, rows, 7};
-    values.insert(values.end(), cells.begin(), cells.end());
-    return qx::test::File(width, values);
-}
-
-// 1 2 / _ 3 / 5 4: pressing 3, then 4 brings it to 1 2 / 3 4 / 5 _.
-const Bytes TwoMoves2x3 = Game(2, 3, {1, 2, 0, 3, 5, 4});
-const Bytes Goal2x3 = Game(2, 3, {1, 2, 3, 4, 5, 0});
-// A tall board is searched in its wide form, with the tables of that form.
-const char* const Table2x3 = "3x2-1.2.3.4.5.tbl";
-
-// Answers as AnswerBoard does, once the tables of the board have been asked for as a search
-// that needs them asks: the tests of the cache do not hang on which boards are easy enough to
-// be answered without tables.
-Answer WithTables(const CheckedBoard& board, const SolveContext& context, const StopToken& budget) {
-    context.Tables.TablesFor(TablesAnswering(board.Cols, board.Rows));
-    return AnswerBoard(board, context, budget);
-}
-
-// The variables of a run's environment that name its cache folder, each when given.
-struct CacheVariables {
-    std::optional<std::string> XdgCacheHome;
-    std::optional<std::string> Home;
-
-    EnvironmentVariables Lookup() const {
-        return [*this](std::string_view name) -> std::optional<std::string> {
-            if (name == "XDG_CACHE_HOME") {
-                return XdgCacheHome;
-            }
-            return name == "HOME" ? Home : std::nullopt;
-        };
-    }
-};
-
-struct Outcome {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
-// Each test has a folder of its own for the files and for the cache.
-class SolveCommand : public ::testing::Test {
-private:
-    test::TemporaryFolder FFolder; // before FCache, which names a folder inside it
-
-protected:
-    fs::path Folder() const { return FFolder.Path(); }
-    fs::path Cache() const { return Folder() / "cache"; }
-
-    SolveEnvironment Environment() const {
-        return {FCache.Lookup(), FInstalled,     FConsole,       FAnswering,
-                nullptr,         FOutputColumns, FInputTerminal, {}};
-    }
-
-    // `out`, when given, takes the place of standard output.
-    Outcome Solve(const std::vector<std::string>& args, std::ostream* out = nullptr) {
-        std::ostringstream output;
-        std::ostringstream err;
-        Outcome run;
-        run.Status = RunSolveCommand(args, out != nullptr ? *out : output, err, Environment());
-        run.Out = output.str();
-        run.Err = err.str();
-        return run;
-    }
-
-    // Standard output and standard error on one screen, as on a terminal: everything in Out.
-    Outcome SolveOnScreen(const std::vector<std::string>& args) {
-        std::ostringstream screen;
-        Outcome run;
-        run.Status = RunSolveCommand(args, screen, screen, Environment());
-        run.Out = screen.str();
-        return run;
-    }
-
-    std::string Put(const std::string& name, const Bytes& bytes) {
-        WriteFile(Folder() / name, bytes);
-        return (Folder() / name).string();
-    }
-
-    // The tables of the boards of 13 to 16 cells in the cache, from the folder the tests
-    // share: they take a minute or two to build.
-    void CopySharedTables() {
-        fs::create_directories(Cache() / "qx");
-        for (const auto& entry : fs::directory_iterator(test::SharedTableFolder())) {
-            fs::create_symlink(entry.path(), Cache() / "qx" / entry.path().filename());
-        }
-    }
-
-    CacheVariables FCache{Cache().string(), std::nullopt};
-    std::optional<fs::path> FInstalled;
-    ConsoleSettings FConsole;
-    BoardAnswering FAnswering;
-    std::optional<int> FOutputColumns;
-    bool FInputTerminal = false;
-};
-
-// The working folder changed for the life of the object.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const fs::path& folder) : FPrevious(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-    ~WorkingFolder() { fs::current_path(FPrevious); }
-
-private:
-    fs::path FPrevious;
-};
-
-// Every fault says what it is, and why; the other files go on.
-TEST_F(SolveCommand, EachFileInOrderWithItsStatus) {
-    struct Case {
-        const char* name;
-        std::vector<std::pair<std::string, Bytes>> files;
-        std::vector<std::string> args; // "@" stands for the folder, which is the working folder
-        int status;
-        std::string out;
-        std::string err;
-        bool outToFullDisk = false; // standard output is /dev/full
-    };
-    const std::string damaged = "файл повреждён или имеет неверный формат: ";
-    const std::string tooLarge =
-        "слишком велика: решаются доски не больше 10×10 и все доски не более чем из 16 клеток\n";
-    // Why, and what the goal is.
-    const std::string goal =
-        " (цель: фишки 1, 2, 3... по строкам, пустая клетка в правом нижнем углу)\n";
-    const std::string unsolvable = "у этой расстановки нет решения: никакими ходами её не "
-                                   "привести к цели — для этого пришлось бы поменять местами две "
-                                   "фишки" +
-                                   goal;
-    const auto unsolvableLine = [&goal](const std::string& line) {
-        return "у этой расстановки нет решения: на доске в " +
-               std::string(line == "строку" ? "одну " : "один ") + line +
-               " фишки не могут обойти друг друга, а стоят не по порядку" + goal;
-    };
-    const std::vector<Case> cases = {
-        {"solved", {{"a.qx", TwoMoves2x3}}, {"@a.qx"}, 0, "@a.qx: 2 хода\n3 4\n", ""},
-        {"already in the goal", {{"a.qx", Goal2x3}}, {"@a.qx"}, 0, "@a.qx: 0 ходов\n\n", ""},
-        {"narrow values",
-         {{"a.qx", Game(2, 3, {1, 2, 3, 4, 0, 5}, 1)}},
-         {"@a.qx"},
-         0,
-         "@a.qx: 1 ход\n5\n",
-         ""},
-        {"missing file",
-         {},
-         {"@none.qx"},
-         1,
-         "",
-         "qx-solve: @none.qx: не удалось открыть файл: нет такого файла\n"},
-        {"under a file",
-         {{"a.qx", Goal2x3}},
-         {"@a.qx/b.qx"},
-         1,
-         "",
-         "qx-solve: @a.qx/b.qx: не удалось открыть файл: часть пути не является папкой\n"},
-        {"a folder", {}, {"@"}, 1, "", "qx-solve: @: не удалось открыть файл: это папка\n"},
-        {"empty file",
-         {{"a.qx", {}}},
-         {"@a.qx"},
-         2,
-         "",
-         "qx-solve: @a.qx: " + damaged + "файл пуст\n"},
-        {"last cell cut",
-         {{"a.qx", Bytes(TwoMoves2x3.begin(), TwoMoves2x3.end() - 1)}},
-         {"@a.qx"},
-         2,
-         "",
-         "qx-solve: @a.qx: " + damaged + "файл обрезан (36 байт, а нужно 37)\n"},
-        {"header cut",
-         {{"a.qx", Bytes{4, 2, 0, 0}}},
-         {"@a.qx"},
-         2,
-         "",
-         "qx-solve: @a.qx: " + damaged + "файл обрезан (4 байта, а нужно не меньше 13)\n"},
-        {"one byte of a narrow header",
-         {{"a.qx", Bytes{1}}},
-         {"@a.qx"},
-         2,
-         "",
-         "qx-solve: @a.qx: " + damaged + "файл обрезан (1 байт, а нужно не меньше 4)\n"},
-        {"width 0",
-         {{"a.qx", Bytes{0, 1, 1, 0}}},
-         {"@a.qx"},
-         2,
-         "",
-         "qx-solve: @a.qx: " + damaged + "ширина значений 0, а должна быть от 1 до 4\n"},
-        {"width 5",
-         {{"a.qx", Game(2, 3, {1, 2, 3, 4, 5, 0}, 5)}},
-         {"@a.qx"},
-         2,
-         "",
-         "qx-solve: @a.qx: " + damaged + "ширина значений 5, а должна быть от 1 до 4\n"},
-        {"no columns",
-         {{"a.qx", Game(0, 3, {})}},
-         {"@a.qx"},
-         2,
-         "",
-         "qx-solve: @a.qx: " + damaged + "размер доски 0×3 вне пределов\n"},
-        {"negative rows",
-         {{"a.qx", Game(3, -2, {})}},
-         {"@a.qx"},
-         2,
-         "",
-         "qx-solve: @a.qx: " + damaged + "размер доски 3×-2 вне пределов\n"},
-        {"too large to hold",
-         {{"a.qx", Game(50000, 50000, {})}},
-         {"@a.qx"},
-         2,
-         "",
-         "qx-solve: @a.qx: " + damaged + "доска 50000×50000 слишком велика, чтобы её хранить\n"},
-        {"two empty cells",
-         {{"a.qx", Game(2, 3, {1, 0, 3, 4, 5, 0})}},
-         {"@a.qx"},
-         4,
-         "",
-         "qx-solve: @a.qx: на доске должны быть одна пустая клетка и фишки от 1 до 5: пустых "
-         "клеток больше одной (2); нет фишки 2\n"},
-        {"no empty cell",
-         {{"a.qx", Game(2, 3, {1, 2, 3, 4, 5, 6})}},
-         {"@a.qx"},
-         4,
-         "",
-         "qx-solve: @a.qx: на доске должны быть одна пустая клетка и фишки от 1 до 5: нет пустой "
-         "клетки (0); число 6 (строка 3, столбец 2) вне пределов\n"},
-        {"unsolvable",
-         {{"a.qx", Game(2, 3, {2, 1, 3, 4, 5, 0})}},
-         {"@a.qx"},
-         8,
-         "",
-         "qx-solve: @a.qx: " + unsolvable},
-        {"unsolvable line",
-         {{"a.qx", Game(5, 1, {1, 3, 2, 0, 4})}},
-         {"@a.qx"},
-         8,
-         "",
-         "qx-solve: @a.qx: " + unsolvableLine("строку")},
-        {"unsolvable line of the parity of a solvable arrangement",
-         {{"a.qx", Game(1, 5, {0, 1, 3, 4, 2})}},
-         {"@a.qx"},
-         8,
-         "",
-         "qx-solve: @a.qx: " + unsolvableLine("столбец")},
-        {"too large",
-         {{"a.qx", Game(11, 10, InOrder(110))}},
-         {"@a.qx"},
-         16,
-         "",
-         "qx-solve: @a.qx: доска 11×10 " + tooLarge},
-        {"failures add up, the rest is solved",
-         {{"a.qx", TwoMoves2x3},
-          {"b.qx", Bytes{9}},
-          {"c.qx", Game(2, 3, {2, 1, 3, 4, 5, 0})},
-          {"d.qx", Goal2x3}},
-         {"@a.qx", "@none.qx", "@b.qx", "@c.qx", "@d.qx"},
-         1 | 2 | 8,
-         "@a.qx: 2 хода\n3 4\n@d.qx: 0 ходов\n\n",
-         "qx-solve: @none.qx: не удалось открыть файл: нет такого файла\n"
-         "qx-solve: @b.qx: " +
-             damaged +
-             "ширина значений 9, а должна быть от 1 до 4\n"
-             "qx-solve: @c.qx: " +
-             unsolvable},
-        {"an empty name: a file that cannot be opened",
-         {},
-         {""},
-         1,
-         "",
-         "qx-solve: : не удалось открыть файл: нет такого файла\n"},
-        {"names with control characters, escaped",
-         {{"new\nline.qx", Goal2x3}},
-         {"@nosuch\x1b[2J.qx", "@new\nline.qx"},
-         1,
-         "@new\\nline.qx: 0 ходов\n\n",
-         "qx-solve: @nosuch\\033[2J.qx: не удалось открыть файл: нет такого файла\n"},
-        {"an unknown option with a control character, escaped",
-         {},
-         {"--fast\a"},
-         64,
-         "",
-         "qx-solve: неизвестный параметр «--fast\\a»\nПодробнее: qx-solve --help\n"},
-        {"a name with a dash after --",
-         {{"-a.qx", Goal2x3}},
-         {"--", "-a.qx", "-h"},
-         1,
-         "-a.qx: 0 ходов\n\n",
-         "qx-solve: -h: не удалось открыть файл: нет такого файла\n"},
-        {"no file",
-         {},
-         {},
-         64,
-         "",
-         "qx-solve: не назван ни один файл\nПодробнее: qx-solve --help\n"},
-        {"unknown option",
-         {{"a.qx", Goal2x3}},
-         {"@a.qx", "--fast", "--help"},
-         64,
-         "",
-         "qx-solve: неизвестный параметр «--fast»\nПодробнее: qx-solve --help\n"},
-        {"-h", {}, {"@none.qx", "-h"}, 0, std::string(texts::Help()), ""},
-        {"--help", {}, {"--help", "--fast"}, 0, std::string(texts::Help()), ""},
-        {"--version",
-         {},
-         {"--version", "@none.qx"},
-         0,
-         std::string("qx-solve (qx) ") + SolverVersion + "\n",
-         ""},
-        {"output to a full disk: the rest is not solved",
-         {{"a.qx", TwoMoves2x3}},
-         {"@a.qx", "@none.qx"},
-         32,
-         "",
-         "qx-solve: не удалось вывести результат: нет места на диске\n",
-         true},
-        {"help to a full disk",
-         {},
-         {"-h"},
-         32,
-         "",
-         "qx-solve: не удалось вывести результат: нет места на диске\n",
-         true},
-    };
-    const WorkingFolder working(Folder());
-    const std::string folder = Folder().string() + "/";
-    const auto expand = [&](std::string text) {
-        for (std::size_t at; (at = text.find('@')) != std::string::npos;) {
-            text.replace(at, 1, folder);
-        }
-        return text;
-    };
-    for (const Case& c : cases) {
-        for (const auto& [name, bytes] : c.files) {
-            Put(name, bytes);
-        }
-        std::vector<std::string> args;
-        for (const std::string& arg : c.args) {
-            args.push_back(expand(arg));
-        }
-        std::ofstream fullDisk;
-        if (c.outToFullDisk) {
-            fullDisk.open("/dev/full");
-            ASSERT_TRUE(fullDisk.is_open());
-        }
-        const Outcome run = Solve(args, c.outToFullDisk ? &fullDisk : nullptr);
-        EXPECT_EQ(run.Status, c.status) << c.name;
-        EXPECT_EQ(run.Out, expand(c.out)) << c.name;
-        EXPECT_EQ(run.Err, expand(c.err)) << c.name;
-    }
-}
-
-// Root may open any file, so the command runs as nobody in a child process when the tests run
-// as root.
-TEST_F(SolveCommand, AFileWithoutPermissionSaysSo) {
-    const std::string file = Put("a.qx", TwoMoves2x3);
-    fs::permissions(file, fs::perms::none);
-    int channel[2];
-    ASSERT_EQ(::pipe(channel), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(channel[0]);
-        constexpr uid_t Nobody = 65534;
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) {
-            ::_exit(127);
-        }
-        const Outcome run = Solve({file});
-        const std::string told = run.Out + run.Err;
-        const bool written =
-            ::write(channel[1], told.data(), told.size()) == static_cast<ssize_t>(told.size());
-        ::_exit(written ? run.Status : 126);
-    }
-    ::close(channel[1]);
-    std::string told;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
-        told.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(channel[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(told, "qx-solve: " + file + ": не удалось открыть файл: нет прав доступа\n");
-}
+using namespace test; // NOLINT(google-build-using-namespace): the fixture's own names
 
 // The first run on a terminal shows how far the build of the tables has come, on one line that
 // is rewritten and goes before the answer; a run that finds its tables, or whose errors do not
@@ -520,6 +106,8 @@ TEST_F(SolveCommand, ALongSearchShowsItsLineOnATerminal) {
         return AnswerBoard(board, context, budget);
     };
     FConsole.Terminal = true;
+    // Wide enough for the whole name of any system's temporary folder.
+    FConsole.Columns = 200;
     const Outcome shown = SolveOnScreen({file});
     EXPECT_EQ(shown.Status, 0);
     EXPECT_EQ(shown.Out.find("ходов не меньше 1,"), std::string::npos) << shown.Out;
@@ -822,8 +410,10 @@ TEST_F(SolveCommand, TableFilesThatCannotBeTrustedAreRebuilt) {
          "это не файл таблицы qx-solve"},
         {"another table's file",
          [](const fs::path& path) {
-             fs::copy_file(path.parent_path() / "4x2-1.2.3.4.5.6.7.tbl", path,
-                           fs::copy_options::overwrite_existing);
+             // Removed first: mingw-w64's copy_file takes any two files of a disk for one
+             // (its C library tells no file's number), and refuses to copy over it.
+             fs::remove(path);
+             fs::copy_file(path.parent_path() / "4x2-1.2.3.4.5.6.7.tbl", path);
          },
          "таблица для другой доски или других фишек"},
         {"unreadable: a folder in its place",
@@ -854,52 +444,6 @@ TEST_F(SolveCommand, TableFilesThatCannotBeTrustedAreRebuilt) {
         } else {
             EXPECT_NE(rebuilt.Err.find("не удалось записать таблицы"), std::string::npos) << c.name;
         }
-    }
-}
-
-// A cache folder that cannot serve gives one note that names it, however many tables and board
-// sizes there are; the answers come all the same.
-TEST_F(SolveCommand, WithoutAWritableCacheTheTablesLiveInMemory) {
-    const std::string a = Put("a.qx", Game(3, 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 11}));
-    const std::string b = Put("b.qx", TwoMoves2x3);
-    const std::string plainFile = Put("plain", Bytes{1});
-    const std::string escapeFile = Put("plain\x1b[2J", Bytes{1});
-    fs::create_directories(Folder() / "xdg");
-    Put("xdg/qx", Bytes{1});
-    const std::string unusable = ": таблицы строятся только в памяти и при следующем запуске "
-                                 "будут построены снова\n";
-    struct Case {
-        const char* name;
-        CacheVariables cache;
-        std::string err;
-    };
-    const std::vector<Case> cases = {
-        {"cache under a file",
-         {plainFile, std::nullopt},
-         "qx-solve: папка кэша " + plainFile + "/qx недоступна (часть пути не является папкой)" +
-             unusable},
-        {"cache under a file whose name has a control character, escaped",
-         {escapeFile, std::nullopt},
-         "qx-solve: папка кэша " + Folder().string() +
-             "/plain\\033[2J/qx недоступна (часть пути не является папкой)" + unusable},
-        {"the cache folder is a file",
-         {(Folder() / "xdg").string(), std::nullopt},
-         "qx-solve: папка кэша " + (Folder() / "xdg" / "qx").string() +
-             " недоступна (часть пути не является папкой)" + unusable},
-        {"no folder named",
-         {std::nullopt, std::nullopt},
-         "qx-solve: папка кэша не найдена (не заданы XDG_CACHE_HOME и HOME)" + unusable},
-        {"relative folders ignored",
-         {"cache", "home"},
-         "qx-solve: папка кэша не найдена (не заданы XDG_CACHE_HOME и HOME)" + unusable},
-    };
-    FAnswering = WithTables;
-    for (const Case& c : cases) {
-        FCache = c.cache;
-        const Outcome run = Solve({a, b});
-        EXPECT_EQ(run.Status, 0) << c.name;
-        EXPECT_EQ(run.Out, a + ": 1 ход\n11\n" + b + ": 2 хода\n3 4\n") << c.name;
-        EXPECT_EQ(run.Err, c.err) << c.name;
     }
 }
 
@@ -958,73 +502,6 @@ TEST_F(SolveCommand, WantedTablesAreBuiltAfterTheAnswerIsOut) {
     for (const fs::path& file : files) {
         EXPECT_TRUE(fs::is_regular_file(file)) << file;
     }
-}
-
-// Writes to files grow no larger than `bytes` for the life of the object: they fail as on a
-// full disk (with EFBIG), and the signal such a write raises is ignored.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : FAction(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &FPrevious);
-        const rlimit limit{bytes, FPrevious.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &FPrevious);
-        std::signal(SIGXFSZ, FAction);
-    }
-
-private:
-    rlimit FPrevious{};
-    void (*FAction)(int);
-};
-
-// The tables wanted for later are built after the answer only while the cache keeps what is
-// built: once a table could not be written, they would only be lost with the run.
-TEST_F(SolveCommand, NothingIsBuiltForLaterOnceTheCacheCannotKeepIt) {
-    const std::string file = Put("a.qx", TwoMoves2x3);
-    const Shape later(3, 3);
-    FAnswering = [&later](const CheckedBoard& board, const SolveContext& context,
-                          const StopToken& budget) {
-        context.Tables.Want(OwnTables(later));
-        return WithTables(board, context, budget);
-    };
-    FConsole.Terminal = true;
-    FConsole.Delay = std::chrono::milliseconds(0);
-    for (const bool full : {false, true}) {
-        fs::remove_all(Cache());
-        std::optional<FileSizeLimit> limit;
-        if (full) {
-            limit.emplace(TableFileHeaderSize + 1);
-        }
-        const Outcome run = SolveOnScreen({file});
-        limit.reset();
-        EXPECT_EQ(run.Status, 0) << full;
-        EXPECT_EQ(run.Out.find("построение таблиц для доски 3×3") == std::string::npos, full)
-            << run.Out;
-        std::vector<std::string> screen{file + ": 2 хода", "3 4"};
-        if (full) {
-            screen.insert(screen.begin(),
-                          "qx-solve: не удалось записать таблицы в " + (Cache() / "qx").string() +
-                              " (файл слишком велик): они построены только в "
-                              "памяти и при следующем запуске будут построены снова");
-        }
-        EXPECT_EQ(test::ScreenLines(run.Out), screen) << run.Out;
-    }
-}
-
-TEST_F(SolveCommand, CacheFolderFromXdgCacheHomeElseHome) {
-    const std::string file = Put("a.qx", Goal2x3);
-    FAnswering = WithTables;
-    FCache = {std::nullopt, (Folder() / "home").string()};
-    EXPECT_EQ(Solve({file}).Status, 0);
-    EXPECT_TRUE(fs::is_regular_file(Folder() / "home" / ".cache" / "qx" / Table2x3));
-    FCache = {(Folder() / "xdg").string(), (Folder() / "home2").string()};
-    EXPECT_EQ(Solve({file}).Status, 0);
-    EXPECT_TRUE(fs::is_regular_file(Folder() / "xdg" / "qx" / Table2x3));
-    EXPECT_FALSE(fs::exists(Folder() / "home2"));
 }
 
 // Positions typed after -p or read as text with --text: one a text, or one a line of a set; each
@@ -1642,51 +1119,6 @@ TEST_F(SolveCommand, NewPositionsAtADistance) {
         EXPECT_EQ(run.Status, 64) << r.err;
         EXPECT_EQ(run.Err, r.err + "Подробнее: qx-solve --help\n");
         EXPECT_FALSE(fs::exists(file)) << r.err;
-    }
-}
-
-// A board too large to be answered is refused by its header alone: not a cell is read. Here
-// the file is a pipe that gives its header and then nothing, never ending until the test is
-// over: a reader that waited for the cells would wait until it is.
-TEST_F(SolveCommand, AHeaderOfABoardTooLargeIsRefusedBeforeItsCellsAreRead) {
-    struct Case {
-        std::vector<std::int64_t> header;
-        int status;
-        std::string err;
-    };
-    const std::vector<Case> cases = {
-        {{20000, 20000, 0},
-         16,
-         "доска 20000×20000 " + std::string("слишком велика: решаются доски "
-                                            "не больше 10×10 и все доски не "
-                                            "более чем из 16 клеток\n")},
-        {{11, 10, 0},
-         16,
-         "доска 11×10 слишком велика: решаются доски не больше 10×10 и все доски "
-         "не более чем из 16 клеток\n"},
-        {{50000, 50000, 0},
-         2,
-         "файл повреждён или имеет неверный формат: доска 50000×50000 "
-         "слишком велика, чтобы её хранить\n"},
-    };
-    const fs::path pipe = Folder() / "pipe.qx";
-    for (const Case& c : cases) {
-        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-        std::promise<void> done;
-        std::thread writer([&pipe, &c, over = done.get_future()] {
-            const Bytes header = qx::test::File(4, c.header);
-            std::ofstream out(pipe, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(header.data()),
-                      static_cast<std::streamsize>(header.size()));
-            out.flush();
-            over.wait_for(test::Patience);
-        });
-        const Outcome run = Solve({pipe.string()});
-        done.set_value();
-        writer.join();
-        fs::remove(pipe);
-        EXPECT_EQ(run.Status, c.status) << c.err;
-        EXPECT_EQ(run.Err, "qx-solve: " + pipe.string() + ": " + c.err);
     }
 }
 

@@ -17,6 +17,8 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace qx::solver::test {
 
@@ -29,6 +31,19 @@ std::filesystem::path SharedTableFolder() {
         return own.Path();
     }();
     return folder;
+}
+
+void LinkSharedTable(const std::string& name, const std::filesystem::path& folder) {
+    const std::filesystem::path shared = SharedTableFolder() / name;
+    const std::filesystem::path link = folder / name;
+    std::error_code error;
+    std::filesystem::create_symlink(shared, link, error);
+    if (error) {
+        std::filesystem::create_hard_link(shared, link, error);
+    }
+    if (error) {
+        std::filesystem::copy_file(shared, link);
+    }
 }
 
 const Heuristic& SharedHeuristic(const Shape& shape) {
@@ -59,13 +74,28 @@ const Heuristic& SharedHeuristic(const TableSet& set) {
     return *made.back().Value;
 }
 
+// A new folder of a name no other has, made by this process alone (as mkdtemp makes one, on every
+// system).
 TemporaryFolder::TemporaryFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "qx-solver-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
+    static constexpr std::string_view Letters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> letter(0, Letters.size() - 1);
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = "qx-solver-test-";
+        for (int i = 0; i < 6; ++i) {
+            name += Letters[letter(random)];
+        }
+        std::error_code error;
+        if (std::filesystem::create_directory(temporary / name, error)) {
+            FPath = temporary / name;
+            std::filesystem::permissions(FPath, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace, error);
+            return;
+        }
     }
-    FPath = pattern;
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TemporaryFolder::~TemporaryFolder() {

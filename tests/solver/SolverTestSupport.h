@@ -19,6 +19,10 @@ namespace qx::solver::test {
 // QX_SOLVER_TEST_TABLES), or else one this process fills on first use.
 std::filesystem::path SharedTableFolder();
 
+// The shared table file `name` in `folder` too, under the same name: a symbolic link, else (under
+// Wine, which makes none) a hard link, else a copy.
+void LinkSharedTable(const std::string& name, const std::filesystem::path& folder);
+
 // The heuristic for `shape` over its own tables, or over those of `set`, from the shared folder
 // (built there first when missing).
 const Heuristic& SharedHeuristic(const Shape& shape);

@@ -24,7 +24,9 @@ TEST(SystemReason, TheReasonsAUserCanActOnInRussian) {
         {EACCES, "нет прав доступа"},
         {EPERM, "нет прав доступа"},
         {ENOSPC, "нет места на диске"},
+#ifdef EDQUOT // not on Windows
         {EDQUOT, "нет места на диске"},
+#endif
         {EFBIG, "файл слишком велик"},
         {EROFS, "файловая система только для чтения"},
         {ENAMETOOLONG, "слишком длинное имя"},

@@ -32,7 +32,8 @@ TEST(TableLock, TheShareItsHolderPublishesIsReadUntilItLetsGo) {
     lock.reset();
     EXPECT_EQ(TableLock::PublishedShare(folder.Path(), Name), std::nullopt) << "let go";
 
-    std::ofstream(TableLock::FileFor(folder.Path(), Name)) << TableLock::ProgressRecord(0.9);
+    std::ofstream(TableLock::FileFor(folder.Path(), Name), std::ios::binary)
+        << TableLock::ProgressRecord(0.9);
     ASSERT_TRUE(TableLock::PublishedShare(folder.Path(), Name).has_value());
     const std::optional<TableLock> next = TableLock::TryTake(folder.Path(), Name);
     ASSERT_TRUE(next && next->Held());

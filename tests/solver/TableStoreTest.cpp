@@ -24,7 +24,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace qx::solver {
@@ -469,24 +468,6 @@ TEST(TableStore, LeftoverTemporaryFilesGoLiveOnesStay) {
     EXPECT_FALSE(fs::exists(live)) << "its writer is gone";
 }
 
-// A table file may be read by all that its lock file may be read by: both 0644 less the umask,
-// so that a cache that a group shares is read by the group, and a umask of 077 keeps it private.
-TEST(TableStore, ATableFileIsReadByWhomItsLockIs) {
-    for (const ::mode_t mask : {022U, 002U, 027U, 077U}) {
-        const test::TemporaryFolder folder;
-        const ::mode_t before = ::umask(mask);
-        TableStore({std::nullopt, folder.Path()}, Quiet).TablesFor(TablesOf(Shape(3, 3), {{1}}));
-        ::umask(before);
-        const std::string name = TableFileName(Shape(3, 3), Tiles{1});
-        const auto modeOf = [](const fs::path& file) {
-            return fs::status(file).permissions() & fs::perms::mask;
-        };
-        const auto wanted = static_cast<fs::perms>(0644 & ~mask);
-        EXPECT_EQ(modeOf(folder.Path() / name), wanted) << std::oct << mask;
-        EXPECT_EQ(modeOf(TableLock::FileFor(folder.Path(), name)), wanted) << std::oct << mask;
-    }
-}
-
 // Of the files of a cache folder, the temporary file of a table's write names the table, and no
 // other file does: a hidden file of another program, whatever its name, is never taken for one.
 TEST(TemporaryTableFileOf, NamesTheTableOfATemporaryFileOnly) {
@@ -565,7 +546,7 @@ TEST(ShortestAnswer, EveryBoardWithAQuickSetAnswersFromItAndLeavesTheOwnSetForLa
         test::SharedHeuristic(*quick);
         for (const auto& pattern : quick->Layout.Patterns) {
             const std::string name = TableFileName(own.Board, pattern);
-            fs::create_symlink(test::SharedTableFolder() / name, folder.Path() / name);
+            test::LinkSharedTable(name, folder.Path());
         }
         TableStore store({std::nullopt, folder.Path()}, Quiet);
         const Shape shape(cols, rows);

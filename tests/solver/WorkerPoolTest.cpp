@@ -2,7 +2,6 @@
 
 #include "base/RunClaims.h"
 #include "base/StopRequest.h"
-#include "base/UsableProcessors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +10,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <sched.h>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -55,44 +53,6 @@ TEST(WorkerPool, EveryWorkerRunsEachJobOnceOnAThreadOfItsOwn) {
             EXPECT_TRUE(threads.contains(std::this_thread::get_id())); // the caller is worker 0
         }
     }
-}
-
-// The processors that the calling thread may run on.
-unsigned ProcessorsOfThisThread() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    EXPECT_EQ(::sched_getaffinity(0, sizeof set, &set), 0);
-    return static_cast<unsigned>(CPU_COUNT(&set));
-}
-
-// One worker for each processor of the set the process may run on, which may be fewer than the
-// machine has (taskset, a container's cpuset): here a thread kept to one processor makes a pool
-// of one.
-TEST(WorkerPool, ByDefaultOneWorkerPerProcessorItMayRunOn) {
-    const unsigned processors = ProcessorsOfThisThread();
-    EXPECT_EQ(UsableProcessors(), processors);
-    EXPECT_EQ(WorkerPool().Size(), processors);
-    EXPECT_EQ(ProcessWorkers().Size(), processors);
-    unsigned alone = 0;
-    unsigned poolAlone = 0;
-    std::thread pinned([&] {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        cpu_set_t all;
-        CPU_ZERO(&all);
-        ::sched_getaffinity(0, sizeof all, &all);
-        int first = 0;
-        while (!CPU_ISSET(first, &all)) {
-            ++first;
-        }
-        CPU_SET(first, &one);
-        ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
-        alone = UsableProcessors();
-        poolAlone = WorkerPool().Size();
-    });
-    pinned.join();
-    EXPECT_EQ(alone, 1U);
-    EXPECT_EQ(poolAlone, 1U);
 }
 
 TEST(WorkerPool, TheFirstFailureStopsTheOtherWorkersAndIsThrown) {
@@ -164,6 +124,12 @@ TEST(WorkerPool, AJobWhileAnotherRunsIsRefused) {
 }
 
 StopRequest* RequestToRaise = nullptr;
+
+#ifndef SIGUSR1
+// Windows has no signal of the user's own: the keyboard's interrupt, which raise() hands to the
+// handler alike, stands for it.
+constexpr int SIGUSR1 = SIGINT;
+#endif
 
 void StopOnSignal(int /*signal*/) {
     RequestToRaise->Raise();

@@ -1,10 +1,13 @@
 // The Windows packages: the portable archive's files, and the installer run silently under
 // Wine, its game started from where it put it, then taken away by its uninstaller.
+#include "support/SavedGameBytes.h"
 #include "wine/WineSupport.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,16 +48,41 @@ std::vector<std::string> PackagedFiles(const std::filesystem::path& stage) {
     return names;
 }
 
+// A position of bench/korf_100.txt: the cells' values as a saved game holds them (columns,
+// rows, moves, cells), and the length of its shortest solution.
+struct KorfPosition {
+    std::vector<std::int64_t> Values;
+    int Moves = 0;
+};
+
+KorfPosition FirstKorfPosition() {
+    std::ifstream list(QX_KORF_100_FILE);
+    for (std::string line; std::getline(list, line);) {
+        std::istringstream words(line);
+        int number = 0;
+        KorfPosition position{{4, 4, 0}, 0};
+        if (line.starts_with("#") || !(words >> number >> position.Moves)) {
+            continue;
+        }
+        for (std::int64_t cell = 0; words >> cell;) {
+            position.Values.push_back(cell);
+        }
+        return position;
+    }
+    ADD_FAILURE() << "no position in " << QX_KORF_100_FILE;
+    return {};
+}
+
 using WinePackages = WineGame;
 
 // Unpacked, the archive is one folder qx holding the files of the stage that the installer
-// was made from too: the game, README and LICENSE (and qx-solve.exe with its tables, in a build
-// that has them).
+// was made from too: the game, the READMEs and LICENSE (and qx-solve.exe with its tables, in a
+// build that has them).
 TEST_F(WinePackages, ThePortableArchiveHoldsTheGameInAFolderOfItsOwn) {
     const std::filesystem::path stage = windowsBuild / "packages" / "stage" / "qx";
     const std::vector<std::string> files = PackagedFiles(stage);
     ASSERT_TRUE(std::find(files.begin(), files.end(), "qx.exe") != files.end());
-    for (const char* file : {"README.md", "LICENSE.txt"}) {
+    for (const char* file : {"README.txt", "README.md", "LICENSE.txt"}) {
         EXPECT_TRUE(std::find(files.begin(), files.end(), file) != files.end()) << file;
     }
     const bool solver = std::find(files.begin(), files.end(), "qx-solve.exe") != files.end();
@@ -104,6 +132,38 @@ TEST_F(WinePackages, TheInstallerPutsTheGameInProgramFilesAndItsUninstallerTakes
 
     ASSERT_NO_FATAL_FAILURE(StartGame("C:\\Program Files\\qx\\qx.exe"));
     RunProgram({wine, "--stop"});
+
+    // The installed qx-solve.exe answers Korf's first position (57 moves) from the tables beside
+    // it, at once: it builds none and says nothing but the answer, which is this build's over
+    // the same tables.
+    const KorfPosition korf = FirstKorfPosition();
+    WriteBytes(folder / "korf1.qx", File(4, korf.Values));
+    std::filesystem::remove_all(SolverCache());
+    CapturedRun installedSolver({wine, "C:\\Program Files\\qx\\qx-solve.exe", "korf1.qx"}, folder);
+    EXPECT_EQ(installedSolver.Finish(), 0);
+    EXPECT_EQ(installedSolver.Err(), "");
+    const std::string headline = "korf1.qx: " + std::to_string(korf.Moves) + " ходов\n";
+    EXPECT_TRUE(installedSolver.Out().starts_with(headline)) << installedSolver.Out();
+    std::istringstream tiles(installedSolver.Out().substr(headline.size()));
+    EXPECT_EQ(std::distance(std::istream_iterator<int>(tiles), std::istream_iterator<int>()),
+              korf.Moves);
+    EXPECT_FALSE(std::filesystem::exists(SolverCache()) &&
+                 std::ranges::any_of(std::filesystem::directory_iterator(SolverCache()),
+                                     [](const std::filesystem::directory_entry& entry) {
+                                         return entry.path().extension() == ".tbl";
+                                     }))
+        << "tables were built";
+    const std::filesystem::path linuxTables = folder / "linux-cache" / "qx";
+    std::filesystem::create_directories(linuxTables);
+    for (const std::string& file : PackagedFiles(stage)) {
+        if (file.ends_with(".tbl")) {
+            std::filesystem::create_symlink(stage / file, linuxTables / file);
+        }
+    }
+    CapturedRun linuxSolver({QX_LINUX_SOLVER, "korf1.qx"}, folder, {},
+                            {"XDG_CACHE_HOME=" + (folder / "linux-cache").string()});
+    EXPECT_EQ(linuxSolver.Finish(), 0);
+    EXPECT_EQ(installedSolver.Out(), linuxSolver.Out());
 
     // The uninstaller hands its work to a copy of itself and returns at once.
     ASSERT_EQ(RunUnderWine({(installed / "uninstall.exe").string(), "/S"}), 0);

@@ -1,13 +1,17 @@
 #include "wine/WineSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <poll.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
@@ -55,6 +59,104 @@ int Wait(pid_t child) {
 }
 
 } // namespace
+
+CapturedRun::CapturedRun(const std::vector<std::string>& arguments,
+                         const std::filesystem::path& folder, const std::string& input,
+                         const std::vector<std::string>& environment, bool inputFromFile) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    int in[2] = {-1, -1};
+    const std::filesystem::path inputFile = folder / ".standard-input";
+    if (inputFromFile) {
+        std::ofstream(inputFile, std::ios::binary) << input;
+    } else if (pipe(in) != 0 ||
+               write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+        return; // a small input fits the pipe: written whole before the program starts
+    }
+    if (in[1] >= 0) {
+        close(in[1]);
+    }
+    int out[2];
+    int err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) {
+        return;
+    }
+    FChild = fork();
+    if (FChild == 0) {
+        const int source = inputFromFile ? open(inputFile.c_str(), O_RDONLY) : in[0];
+        if (source < 0 || dup2(source, STDIN_FILENO) < 0 || dup2(out[1], STDOUT_FILENO) < 0 ||
+            dup2(err[1], STDERR_FILENO) < 0 || chdir(folder.c_str()) != 0) {
+            _exit(126);
+        }
+        close(out[0]);
+        close(err[0]);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        for (const std::string& variable : environment) {
+            putenv(const_cast<char*>(variable.c_str()));
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    if (in[0] >= 0) {
+        close(in[0]);
+    }
+    close(out[1]);
+    close(err[1]);
+    FOutChannel = out[0];
+    FErrChannel = err[0];
+}
+
+CapturedRun::~CapturedRun() {
+    if (FStatus < 0 && FChild > 0) {
+        kill(FChild, SIGKILL);
+        Finish();
+    }
+}
+
+int CapturedRun::Finish() {
+    if (FStatus >= 0 || FChild <= 0) {
+        return FStatus;
+    }
+    // Read as the program writes, until it has ended, then what it left in the pipes: the
+    // processes of Wine's own that it started (its server, its desktop) hold the pipes open
+    // for as long as they run, so their end comes later.
+    std::array<pollfd, 2> channels{pollfd{FOutChannel, POLLIN, 0}, pollfd{FErrChannel, POLLIN, 0}};
+    const std::array<std::string*, 2> texts{&FOut, &FErr};
+    const auto readSome = [&](std::size_t i) {
+        char buffer[4096];
+        const ssize_t got = read(channels[i].fd, buffer, sizeof buffer);
+        if (got > 0) {
+            texts[i]->append(buffer, static_cast<std::size_t>(got));
+            return true;
+        }
+        close(channels[i].fd);
+        channels[i].fd = -1;
+        return false;
+    };
+    int status = 0;
+    bool ended = false;
+    while (!ended) {
+        poll(channels.data(), channels.size(), 20);
+        for (std::size_t i = 0; i < channels.size(); ++i) {
+            if (channels[i].fd >= 0 && channels[i].revents != 0) {
+                readSome(i);
+            }
+        }
+        ended = waitpid(FChild, &status, WNOHANG) == FChild;
+    }
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        if (channels[i].fd >= 0) {
+            fcntl(channels[i].fd, F_SETFL, O_NONBLOCK);
+            while (readSome(i)) {
+            }
+        }
+    }
+    FStatus = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return FStatus;
+}
 
 bool WaitFor(const std::function<bool()>& done) {
     const auto deadline = Clock::now() + Patience;
@@ -317,6 +419,12 @@ int WineTest::RunUnderWine(const std::vector<std::string>& arguments) {
 std::filesystem::path WineTest::DriveC() const {
     const char* prefix = std::getenv("WINEPREFIX");
     return (prefix != nullptr ? std::filesystem::path(prefix) : windowsBuild / "wine") / "drive_c";
+}
+
+std::filesystem::path WineTest::SolverCache() const {
+    const passwd* user = getpwuid(getuid());
+    return DriveC() / "users" / (user != nullptr ? user->pw_name : "root") / "AppData" / "Local" /
+           "qx";
 }
 
 std::string WineTest::WindowsPath(const std::filesystem::path& path) {

@@ -33,6 +33,35 @@ int RunProgram(const std::vector<std::string>& arguments);
 // Runs `arguments` to its end: what it wrote on its standard output.
 std::string ProgramOutput(const std::vector<std::string>& arguments);
 
+// A program started in `folder` with `input` on its standard input (through a pipe, or from a
+// file when `inputFromFile`) and its standard output and error each into a pipe of its own,
+// with `environment` ("NAME=value") added to the test's and a UTF-8 locale, in which Wine reads
+// the words and the names of files as UTF-8. Killed when it goes, if it is still running.
+class CapturedRun {
+public:
+    CapturedRun(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                const std::string& input = {}, const std::vector<std::string>& environment = {},
+                bool inputFromFile = false);
+    CapturedRun(const CapturedRun&) = delete;
+    CapturedRun& operator=(const CapturedRun&) = delete;
+    ~CapturedRun();
+
+    pid_t Process() const { return FChild; }
+    // Reads what is left and waits for the end: the status as the shell tells it (128 and the
+    // number of the signal that ended the program, if one did).
+    int Finish();
+    const std::string& Out() const { return FOut; }
+    const std::string& Err() const { return FErr; }
+
+private:
+    pid_t FChild = -1;
+    int FOutChannel = -1;
+    int FErrChannel = -1;
+    int FStatus = -1;
+    std::string FOut;
+    std::string FErr;
+};
+
 struct Rgb {
     std::uint8_t r;
     std::uint8_t g;
@@ -115,6 +144,9 @@ protected:
 
     // The folder of drive C: of the Wine prefix.
     std::filesystem::path DriveC() const;
+    // The cache folder of qx-solve.exe in the prefix, %LOCALAPPDATA%\qx, which Wine sets for
+    // every program whatever the environment says.
+    std::filesystem::path SolverCache() const;
     // A path of this system as Windows programs under Wine name it.
     static std::string WindowsPath(const std::filesystem::path& path);
 

@@ -28,7 +28,7 @@ public:
     InputFile& operator=(const InputFile&) = delete;
     ~InputFile();
 
-    // 0 when the file is open, else the errno value of the failure.
+    // 0 when the file is open, else the errno value of the failure (SystemErrors.h).
     int OpenError() const { return FOpenError; }
     Kind Inspect() const;
 
@@ -38,10 +38,14 @@ public:
     qx::ByteSource Source(int& error) const;
 
 private:
-    InputFile(int descriptor, bool owned, int openError)
-        : FDescriptor(descriptor), FOwned(owned), FOpenError(openError) {}
+    // The system's name of the open file: a descriptor, a handle; NoFile for none.
+    using SystemFile = std::intptr_t;
+    static constexpr SystemFile NoFile = -1;
 
-    int FDescriptor = -1;
+    InputFile(SystemFile file, bool owned, int openError)
+        : FDescriptor(file), FOwned(owned), FOpenError(openError) {}
+
+    SystemFile FDescriptor = NoFile;
     bool FOwned = false; // closed with the object
     int FOpenError = 0;
 };

@@ -14,6 +14,10 @@ int OpenForReading(const std::filesystem::path& path) {
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
+int DescriptorOf(std::intptr_t file) {
+    return static_cast<int>(file);
+}
+
 } // namespace
 
 InputFile::InputFile(const std::filesystem::path& path) : FDescriptor(OpenForReading(path)) {
@@ -26,19 +30,19 @@ InputFile InputFile::StandardInput() {
 }
 
 InputFile::InputFile(InputFile&& other) noexcept
-    : FDescriptor(std::exchange(other.FDescriptor, -1)), FOwned(std::exchange(other.FOwned, false)),
-      FOpenError(other.FOpenError) {}
+    : FDescriptor(std::exchange(other.FDescriptor, NoFile)),
+      FOwned(std::exchange(other.FOwned, false)), FOpenError(other.FOpenError) {}
 
 InputFile::~InputFile() {
     if (FOwned) {
-        ::close(FDescriptor);
+        ::close(DescriptorOf(FDescriptor));
     }
 }
 
 InputFile::Kind InputFile::Inspect() const {
     Kind kind;
     struct stat status {};
-    if (::fstat(FDescriptor, &status) != 0) {
+    if (::fstat(DescriptorOf(FDescriptor), &status) != 0) {
         kind.Error = errno;
         return kind;
     }
@@ -48,7 +52,8 @@ InputFile::Kind InputFile::Inspect() const {
 }
 
 qx::ByteSource InputFile::Source(int& error) const {
-    return [descriptor = FDescriptor, &error](std::span<std::uint8_t> buffer) -> std::int64_t {
+    return [descriptor = DescriptorOf(FDescriptor),
+            &error](std::span<std::uint8_t> buffer) -> std::int64_t {
         for (;;) {
             const ssize_t got = ::read(descriptor, buffer.data(), buffer.size());
             if (got >= 0 || errno != EINTR) {

@@ -21,4 +21,8 @@ std::optional<std::filesystem::path> CacheFolder(const EnvironmentVariables& env
     return std::nullopt;
 }
 
+CacheFolderRule CacheFolderRuleOfSystem() {
+    return CacheFolderRule::Xdg;
+}
+
 } // namespace qx::solver

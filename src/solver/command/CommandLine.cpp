@@ -1,6 +1,7 @@
 #include "command/CommandLine.h"
 
 #include "base/BoardSizes.h"
+#include "base/FileName.h"
 
 #include <algorithm>
 #include <charconv>
@@ -240,9 +241,8 @@ private:
             if (!FLine.TimeLimit) {
                 Fail(CommandLine::Fault::BadTimeLimit, name, given);
             }
-        } else if (name == "--build-later" && joined &&
-                   std::filesystem::path(*joined).is_absolute()) {
-            FLine.LaterCache = *joined;
+        } else if (name == "--build-later" && joined && PathOfName(*joined).is_absolute()) {
+            FLine.LaterCache = PathOfName(*joined);
         } else {
             Fail(CommandLine::Fault::UnknownOption, arg);
         }

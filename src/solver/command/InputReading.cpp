@@ -2,6 +2,7 @@
 
 #include "ByteSource.h"
 #include "SavedGame.h"
+#include "base/FileName.h"
 #include "base/InputFile.h"
 #include "base/PositionText.h"
 #include "command/Program.h"
@@ -53,7 +54,8 @@ struct OpenInput {
 };
 
 OpenInput Open(const std::string& name) {
-    OpenInput open{name == StandardInput ? InputFile::StandardInput() : InputFile(name), {}, {}};
+    OpenInput open{
+        name == StandardInput ? InputFile::StandardInput() : InputFile(PathOfName(name)), {}, {}};
     if (open.File.OpenError() != 0) {
         open.Problem = texts::CannotOpenFile(open.File.OpenError());
         return open;

@@ -1,5 +1,6 @@
 #include "command/LaterBuild.h"
 
+#include "base/FileName.h"
 #include "base/WorkerPool.h"
 #include "command/Program.h"
 #include "command/SignalWatch.h"
@@ -30,7 +31,7 @@ std::vector<std::string> FileNamesOf(const std::vector<TableSet>& sets) {
 std::vector<std::string> LaterBuildArguments(const std::filesystem::path& cache,
                                              std::optional<unsigned> threads,
                                              const std::vector<TableSet>& sets) {
-    std::vector<std::string> args{"--build-later=" + cache.string()};
+    std::vector<std::string> args{"--build-later=" + NameOfPath(cache)};
     if (threads) {
         args.push_back("--threads=" + std::to_string(*threads));
     }
@@ -65,8 +66,8 @@ int BuildTablesForLater(const CommandLine& line, const LaterBuilding& building,
     WorkerPool workers(line.Threads.value_or(0));
     TableStore tables(
         {installed, line.LaterCache}, [](const StoreNote&) {}, {}, &workers);
-    std::vector<std::string> files(line.Inputs.size());
-    std::ranges::transform(line.Inputs, files.begin(),
+    std::vector<std::string> files;
+    std::ranges::transform(line.Inputs, std::back_inserter(files),
                            [](const CommandLine::Input& input) { return input.Text; });
     if (!tables.WantFiles(files)) {
         return StatusUsage;

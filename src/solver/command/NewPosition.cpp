@@ -3,8 +3,10 @@
 #include "Board.h"
 #include "GameFiles.h"
 #include "SavedGame.h"
+#include "base/FileName.h"
 #include "base/PositionText.h"
 #include "base/RandomPosition.h"
+#include "base/SystemErrors.h"
 #include "command/PrintableName.h"
 #include "command/Program.h"
 #include "command/Texts.h"
@@ -101,8 +103,8 @@ int MakeNewPosition(const CommandSession& session) {
         return status;
     }
     errno = 0;
-    if (!WriteWholeFile(line.NewFile, bytes)) {
-        const int error = errno;
+    if (!WriteWholeFile(PathOfName(line.NewFile), bytes)) {
+        const int error = LastSystemError();
         session.Out.Message(PrintableName(line.NewFile) + ": " + texts::CannotWriteFile(error));
         return StatusInternal;
     }

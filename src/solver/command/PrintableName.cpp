@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 
 namespace qx::solver {
 
@@ -24,6 +25,10 @@ void AppendEscaped(std::string& out, std::uint8_t byte) {
     out += static_cast<char>('0' + (byte & 7U));
 }
 
+// Where the backslash separates the folders of a path (Windows), no name holds one and it stays
+// as it is; elsewhere it is the escapes' own character, and is escaped.
+constexpr bool BackslashSeparates = std::filesystem::path::preferred_separator == '\\';
+
 } // namespace
 
 std::string PrintableName(std::string_view name) {
@@ -37,7 +42,7 @@ std::string PrintableName(std::string_view name) {
             lead < 0x20 || lead == 0x7F ||
             (length == 2 && lead == 0xC2 && static_cast<std::uint8_t>(name[1]) < 0xA0);
         if (lead == '\\') {
-            out += "\\\\";
+            out += BackslashSeparates ? "\\" : "\\\\";
         } else if (length == 0 || control) {
             for (std::size_t at = 0; at < std::max<std::size_t>(length, 1); ++at) {
                 AppendEscaped(out, static_cast<std::uint8_t>(name[at]));

@@ -6,7 +6,8 @@
 
 namespace qx::solver {
 
-// SIGINT, SIGTERM and SIGHUP, or what stands for them, taken by a thread of its own rather than
+// SIGINT, SIGTERM and SIGHUP, or what stands for them (on Windows the console's Ctrl-C,
+// Ctrl-Break and close: SignalWatchWindows.cpp), taken by a thread of its own rather than
 // by a handler, so that what the program does before it ends may take locks and write as any
 // code does. On such a signal the thread runs the clean-up given (one at a time), then ends the
 // program by the signal itself, as the shell expects (status 128 + its number: 130 for SIGINT,

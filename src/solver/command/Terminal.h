@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 namespace qx::solver {
 
@@ -15,5 +16,7 @@ ErrorTerminal StandardErrorTerminal();
 ErrorTerminal StandardOutputTerminal();
 // Whether standard input is read from a terminal: someone is to type what "-" reads.
 bool StandardInputIsTerminal();
+// The keys that end what is typed on the system's terminal, as the prompt names them.
+std::string_view EndOfInputKeys();
 
 } // namespace qx::solver

@@ -33,4 +33,8 @@ bool StandardInputIsTerminal() {
     return ::isatty(STDIN_FILENO) != 0;
 }
 
+std::string_view EndOfInputKeys() {
+    return "Ctrl-D";
+}
+
 } // namespace qx::solver

@@ -4,10 +4,14 @@
 #include "Plural.h"
 #include "SavedGame.h"
 #include "base/BoardSizes.h"
+#include "base/FileName.h"
+#include "base/SystemErrors.h"
+#include "command/CacheFolder.h"
 #include "command/CommandLine.h"
 #include "command/PrintableName.h"
 #include "command/Program.h"
 #include "command/SolverVersion.h"
+#include "command/Terminal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -214,7 +218,9 @@ std::string SystemReason(int error) {
     case EPERM:
         return "нет прав доступа";
     case ENOSPC:
+#ifdef EDQUOT // not on Windows
     case EDQUOT:
+#endif
         return "нет места на диске";
     case EFBIG:
         return "файл слишком велик";
@@ -255,8 +261,10 @@ std::string SystemReason(int error) {
         return "значение слишком велико";
     case ENOLCK:
         return "нет свободных блокировок";
+#ifdef ESTALE // not on Windows
     case ESTALE:
         return "файл на сетевом диске больше недоступен";
+#endif
     case ETIMEDOUT:
         return "время ожидания истекло";
     case EOPNOTSUPP:
@@ -265,8 +273,9 @@ std::string SystemReason(int error) {
         return "причина неизвестна";
     default:
         // The system's own texts are English in most installations: the number, which can be
-        // looked up, rather than a sentence in another language.
-        return "ошибка " + std::to_string(error);
+        // looked up, rather than a sentence in another language; Windows' own number for a
+        // failure that no errno value means.
+        return "ошибка " + std::to_string(error >= SystemCodeBase ? error - SystemCodeBase : error);
     }
 }
 
@@ -576,8 +585,9 @@ std::string CannotWriteFile(int error) {
 }
 
 std::string TypeOnTerminal(bool text) {
-    return text ? "-: введите позицию (0 или «.» — пустая клетка), в конце Ctrl-D"
-                : "-: жду сохранённую игру (позицию текстом читает --text), в конце Ctrl-D";
+    return std::string(text ? "-: введите позицию (0 или «.» — пустая клетка), в конце "
+                            : "-: жду сохранённую игру (позицию текстом читает --text), в конце ") +
+           std::string(EndOfInputKeys());
 }
 
 std::string TableFault(TableFileFault fault) {
@@ -601,7 +611,7 @@ std::string TableFault(TableFileFault fault) {
 }
 
 std::string StoreNoteText(const StoreNote& note) {
-    const std::string path = PrintableName(note.Path.string());
+    const std::string path = PrintableName(NameOfPath(note.Path));
     switch (note.What) {
     case StoreNote::Kind::TableUnusable: {
         const std::string reason = note.Fault != TableFileFault::None
@@ -614,7 +624,11 @@ std::string StoreNoteText(const StoreNote& note) {
         return "папка кэша " + path + " недоступна (" + SystemReason(note.Error) + ")" +
                BuiltAgainNextTime;
     case StoreNote::Kind::NoCacheFolder:
-        return "папка кэша не найдена (не заданы XDG_CACHE_HOME и HOME)" + BuiltAgainNextTime;
+        return std::string("папка кэша не найдена (") +
+               (CacheFolderRuleOfSystem() == CacheFolderRule::Xdg
+                    ? "не заданы XDG_CACHE_HOME и HOME"
+                    : "не задана LOCALAPPDATA, и система не назвала папку локальных данных") +
+               ")" + BuiltAgainNextTime;
     case StoreNote::Kind::WriteFailed:
         return "не удалось записать таблицы в " + path + " (" + SystemReason(note.Error) +
                "): они построены только в памяти и при следующем запуске будут построены снова";
@@ -700,7 +714,19 @@ std::string CannotBuildForLater(const std::exception& error) {
 }
 
 std::string_view Help() {
-    return HelpText;
+    // The cache folder as the rule of the system names it.
+    static const std::string help = [] {
+        std::string text(HelpText);
+        constexpr std::string_view XdgPlace =
+            "$XDG_CACHE_HOME/qx, а если эта переменная не задана, в ~/.cache/qx";
+        if (CacheFolderRuleOfSystem() == CacheFolderRule::LocalAppData) {
+            if (const std::size_t at = text.find(XdgPlace); at != std::string::npos) {
+                text.replace(at, XdgPlace.size(), "%LOCALAPPDATA%\\qx");
+            }
+        }
+        return text;
+    }();
+    return help;
 }
 
 std::string Version() {

@@ -5,35 +5,27 @@
 #include "command/LaterBuild.h"
 #include "command/Program.h"
 #include "command/ProgramPath.h"
+#include "command/ProgramStart.h"
 #include "command/SignalWatch.h"
 #include "command/SolveCommand.h"
+#include "command/StandardStreams.h"
 #include "command/Terminal.h"
 #include "command/Texts.h"
 
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
-
-namespace {
-
-std::optional<std::string> Variable(std::string_view name) {
-    const char* value = std::getenv(std::string(name).c_str());
-    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     // Before any other thread starts, so that every thread leaves the signals to it.
     qx::solver::SignalWatch signals;
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const qx::solver::StandardStreams streams;
+    const std::vector<std::string> args = qx::solver::CommandArguments(argc, argv);
     qx::solver::SolveEnvironment environment;
-    environment.Cache = Variable;
+    environment.Cache = qx::solver::EnvironmentVariable;
     if (const std::optional<std::filesystem::path> program = qx::solver::ProgramPath()) {
         environment.InstalledTables = qx::solver::InstalledTablesFolder(*program);
         // The tables for later are built by this program again, in the background.

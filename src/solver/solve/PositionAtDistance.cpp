@@ -99,7 +99,7 @@ public:
                 const std::size_t empty = EmptyCell(position);
                 for (const std::size_t cell : NextTo(empty, FCols, FRows)) {
                     const std::uint64_t next = Slide(position, cell, empty);
-                    const std::uint64_t rank = Rank(next);
+                    const std::size_t rank = Rank(next);
                     if (!seen[rank]) {
                         seen[rank] = true;
                         queue.push_back(next);
@@ -150,12 +150,12 @@ private:
     }
     // Its rank among the orders of the cells' tiles (0 the empty cell): each tile counts the
     // smaller tiles that stand after it.
-    std::uint64_t Rank(std::uint64_t packed) const {
+    std::size_t Rank(std::uint64_t packed) const {
         CellMask after = (CellMask{1} << FCount) - 1;
-        std::uint64_t rank = 0;
+        std::size_t rank = 0;
         for (std::size_t cell = 0; cell < FCount; ++cell) {
             const auto tile = static_cast<unsigned>((packed >> (Bits * cell)) & CellBits);
-            rank += static_cast<std::uint64_t>(CountCells(after & ((CellMask{1} << tile) - 1))) *
+            rank += static_cast<std::size_t>(CountCells(after & ((CellMask{1} << tile) - 1))) *
                     FFactorials[FCount - 1 - cell];
             after &= ~(CellMask{1} << tile);
         }
@@ -165,7 +165,8 @@ private:
     int FCols;
     int FRows;
     std::size_t FCount;
-    std::array<std::uint64_t, WholeSearchCells + 1> FFactorials{};
+    // 10! = 3 628 800 at most: a size_t of any system holds every rank.
+    std::array<std::size_t, WholeSearchCells + 1> FFactorials{};
 };
 
 // A position on the way of a walk outward, and the neighbours it has yet to try.

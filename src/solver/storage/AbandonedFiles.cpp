@@ -1,5 +1,6 @@
 #include "storage/AbandonedFiles.h"
 
+#include "base/FileName.h"
 #include "storage/TableFileWriting.h"
 #include "storage/TableLock.h"
 
@@ -14,7 +15,7 @@ void RemoveAbandonedFiles(const std::filesystem::path& folder) {
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::optional<std::string> table =
-            TemporaryTableFileOf(entry->path().filename().string());
+            TemporaryTableFileOf(NameOfPath(entry->path().filename()));
         if (!table) {
             continue;
         }
