@@ -8,6 +8,7 @@
 #include "command/SolverVersion.h"
 #include "command/Texts.h"
 #include "storage/TableFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <algorithm>
 #include <csignal>
@@ -349,27 +350,6 @@ TEST_F(SolveCommand, WithoutAWritableCacheTheTablesLiveInMemory) {
     }
 }
 
-// Writes to files grow no larger than `bytes` for the life of the object: they fail as on a
-// full disk (with EFBIG), and the signal such a write raises is ignored.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) : FAction(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &FPrevious);
-        const rlimit limit{bytes, FPrevious.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &FPrevious);
-        std::signal(SIGXFSZ, FAction);
-    }
-
-private:
-    rlimit FPrevious{};
-    void (*FAction)(int);
-};
-
 // The tables wanted for later are built after the answer only while the cache keeps what is
 // built: once a table could not be written, they would only be lost with the run.
 TEST_F(SolveCommand, NothingIsBuiltForLaterOnceTheCacheCannotKeepIt) {
@@ -384,7 +364,7 @@ TEST_F(SolveCommand, NothingIsBuiltForLaterOnceTheCacheCannotKeepIt) {
     FConsole.Delay = std::chrono::milliseconds(0);
     for (const bool full : {false, true}) {
         fs::remove_all(Cache());
-        std::optional<FileSizeLimit> limit;
+        std::optional<qx::test::FileSizeLimit> limit;
         if (full) {
             limit.emplace(TableFileHeaderSize + 1);
         }
