@@ -2,12 +2,15 @@
 # Static checks of src/: formatting, clang-tidy (with the project's .clang-tidy) and cppcheck.
 # Needs the compile commands of a built tree that includes the tests: by default the test
 # suite's tree build-tests/ (made by dev.sh or test.sh), or the one named by QX_BUILD_DIR.
+# QX_LINT_SOURCES=linux checks all but the Windows sources, =windows only those (in the tree
+# that windows.sh made); both by default.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 qx_install_packages clang-format clang-tidy cppcheck git
 build_dir="${QX_BUILD_DIR:-$QX_TESTS_DIR}"
-if [ ! -f "$build_dir/compile_commands.json" ]; then
+lint_sources="${QX_LINT_SOURCES:-all}"
+if [ "$lint_sources" != windows ] && [ ! -f "$build_dir/compile_commands.json" ]; then
     echo "No compile commands in $build_dir: build the tests first (bash scripts/dev.sh)." >&2
     exit 1
 fi
@@ -16,18 +19,26 @@ mapfile -t sources < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*
     'packaging/*.cpp')
 mapfile -t units < <(git ls-files 'src/*.cpp' 'packaging/*.cpp')
 
-echo "== clang-format"
-clang-format --dry-run -Werror "${sources[@]}"
+if [ "$lint_sources" != windows ]; then
+    echo "== clang-format"
+    clang-format --dry-run -Werror "${sources[@]}"
 
-echo "== clang-tidy"
-run-clang-tidy -quiet -p "$build_dir" -j "$(nproc)" "${units[@]/#/$QX_ROOT/}" >"$build_dir/clang-tidy.log" 2>&1 ||
-    { grep -E 'warning:|error:' "$build_dir/clang-tidy.log" | sort -u; exit 1; }
+    echo "== clang-tidy"
+    run-clang-tidy -quiet -p "$build_dir" -j "$(nproc)" "${units[@]/#/$QX_ROOT/}" \
+        >"$build_dir/clang-tidy.log" 2>&1 ||
+        { grep -E 'warning:|error:' "$build_dir/clang-tidy.log" | sort -u; exit 1; }
+
+    echo "== cppcheck"
+    cppcheck -j "$(nproc)" --enable=warning,performance,portability,style --std=c++20 --library=qt \
+        --error-exitcode=1 --inline-suppr --suppress=missingIncludeSystem --quiet \
+        -I src/core -I src/app src/
+fi
 
 # The Windows sources, in the 64-bit Windows build's tree when windows.sh made one. Clang reads
 # them as the mingw-w64 compiler does: for its target, with that compiler's own C++ headers (its
 # headers of intrinsics are GCC's, and clang has its own).
 windows_dir="${QX_WINDOWS_BUILD_DIR:-$QX_ROOT/build-win64}"
-if [ -f "$windows_dir/compile_commands.json" ]; then
+if [ "$lint_sources" != linux ] && [ -f "$windows_dir/compile_commands.json" ]; then
     echo "== clang-tidy, Windows sources"
     mapfile -t windows_units < <(git ls-files 'src/win/*.cpp' 'src/core/*Windows.cpp' \
         'src/solver/*Windows.cpp')
@@ -42,8 +53,4 @@ if [ -f "$windows_dir/compile_commands.json" ]; then
         { grep -E 'warning:|error:' "$windows_dir/clang-tidy.log" | sort -u; exit 1; }
 fi
 
-echo "== cppcheck"
-cppcheck --enable=warning,performance,portability,style --std=c++20 --library=qt \
-    --error-exitcode=1 --inline-suppr --suppress=missingIncludeSystem --quiet \
-    -I src/core -I src/app src/
 echo "static checks clean"

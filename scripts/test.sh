@@ -11,7 +11,8 @@
 #   5. qx for Windows (scripts/windows.sh --test): qx.exe for 64-bit and 32-bit Windows with
 #      their packages, the core's and the window's tests under Wine, and the game, its files and
 #      its installer driven under Wine as a player would;
-#   6. formatting, clang-tidy and cppcheck.
+#   6. formatting, clang-tidy and cppcheck (those of all but the Windows sources run beside
+#      stages 2 to 5, at the lowest priority).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -26,12 +27,25 @@ echo "==== tests"
 qx_build_tests
 ctest --test-dir "$QX_TESTS_DIR" --output-on-failure --parallel "$jobs"
 
+# The static checks of all but the Windows sources need only that tree: they run beside the
+# stages below, at the lowest priority, in the time those leave (their links, the waits of the
+# tests under Wine), and are told at the end.
+lint_log="$QX_TESTS_DIR/lint.log"
+QX_BUILD_DIR="$QX_TESTS_DIR" QX_LINT_SOURCES=linux setsid nice -n 19 bash scripts/lint.sh \
+    >"$lint_log" 2>&1 &
+lint_pid=$!
+# A stage that fails ends the checks beside it too (their own process group).
+trap 'kill -- "-$lint_pid" 2>/dev/null || true' EXIT
+
 echo "==== tests with sanitizers, built with clang"
 # The solver's search tables, which the first stage built: the same files serve every build.
 solver_tables="$QX_TESTS_DIR/tests/solver/tables"
+# At -O1, as the sanitizers' makers advise: the checks stay (and the assertions, without
+# NDEBUG), and the long searches and table builds among the tests take a seventh of the time
+# they take unoptimised.
 qx_build "$QX_ROOT/build-asan" Debug -DCMAKE_CXX_COMPILER="$(command -v clang++)" \
-    -DBUILD_TESTING=ON -DQX_WERROR=ON -DQX_SANITIZE=ON -DQX_BUILD_BENCHMARKS=ON \
-    -DQX_SOLVER_TEST_TABLES="$solver_tables"
+    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DBUILD_TESTING=ON -DQX_WERROR=ON -DQX_SANITIZE=ON \
+    -DQX_BUILD_BENCHMARKS=ON -DQX_SOLVER_TEST_TABLES="$solver_tables"
 # Qt and fontconfig keep caches for the life of the process, so leaks are looked for only in
 # the tests of the core and of the solver, which use neither: their tests ask for it.
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -58,4 +72,8 @@ echo "==== qx for Windows, tested under Wine"
 bash scripts/windows.sh --test
 
 echo "==== static checks"
-QX_BUILD_DIR="$QX_TESTS_DIR" bash scripts/lint.sh
+lint_status=0
+wait "$lint_pid" || lint_status=$?
+cat "$lint_log"
+[ "$lint_status" -eq 0 ] || exit "$lint_status"
+QX_BUILD_DIR="$QX_TESTS_DIR" QX_LINT_SOURCES=windows bash scripts/lint.sh

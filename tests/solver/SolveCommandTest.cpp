@@ -337,6 +337,9 @@ TEST_F(SolveCommand, TheSameAnswerOnAnyNumberOfWorkersAndUnderLoad) {
     const SearchObserver slow = [](const SearchStatus&) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     };
+    // A seventh of the default work, which keeps the test quick: however much work is given, no
+    // clock decides the answer.
+    const SolveBudget work{DefaultAnswerTime, DefaultAnswerWork / 7};
     const struct {
         unsigned Workers;
         unsigned Spinning;
@@ -357,7 +360,7 @@ TEST_F(SolveCommand, TheSameAnswerOnAnyNumberOfWorkersAndUnderLoad) {
         for (const std::string& file : files) {
             FileOutcome outcome;
             ReadInput({false, file}, 0, false, [&](const InputPosition& position) {
-                outcome = SolvePosition(position, context, {}, AnswerBoard, {});
+                outcome = SolvePosition(position, context, work, AnswerBoard, {});
             });
             ASSERT_EQ(outcome.Status, 0) << outcome.Message;
             EXPECT_NE(outcome.Answer.find(" (не кратчайшее; не меньше "), std::string::npos);
