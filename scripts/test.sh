@@ -31,7 +31,11 @@ ctest --test-dir "$QX_TESTS_DIR" --output-on-failure --parallel "$jobs"
 # stages below, at the lowest priority, in the time those leave (their links, the waits of the
 # tests under Wine), and are told at the end.
 lint_log="$QX_TESTS_DIR/lint.log"
-QX_BUILD_DIR="$QX_TESTS_DIR" QX_LINT_SOURCES=linux setsid nice -n 19 bash scripts/lint.sh \
+# In a session of their own, which the kernel may schedule as a group of its own: that group
+# is given the lowest priority too (its nice), else it would share the processors equally with
+# this one.
+QX_BUILD_DIR="$QX_TESTS_DIR" QX_LINT_SOURCES=linux setsid bash -c \
+    '{ echo 19 >/proc/self/autogroup; } 2>/dev/null; exec nice -n 19 bash scripts/lint.sh' \
     >"$lint_log" 2>&1 &
 lint_pid=$!
 # A stage that fails ends the checks beside it too (their own process group).
